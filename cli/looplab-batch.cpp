@@ -256,7 +256,15 @@ int main(int argc, char** argv) {
     const std::vector<LoopColumn> columns = loopColumns(result, options.tangents);
 
     for (const Loop& loop : result.loops) {
-        if (loop.firstNonFiniteStep >= 0) {
+        if (loop.firstNonFiniteStep < 0) {
+            continue;
+        }
+        if (loop.nonFiniteStateOnly) {
+            std::fprintf(stderr,
+                         "looplab-batch: %s: the model's state is not finite from step %lld (its "
+                         "stresses may still read finite, but no longer mean anything)\n",
+                         loop.name.c_str(), loop.firstNonFiniteStep + 1);
+        } else {
             std::fprintf(stderr, "looplab-batch: %s: the stress is not finite from step %lld\n",
                          loop.name.c_str(), loop.firstNonFiniteStep + 1);
         }

@@ -6,6 +6,17 @@ namespace looplab {
 
 namespace {
 constexpr std::size_t progressInterval = 1 << 16; // steps between progress reports
+
+// Records step as the loop's first non-finite step when its stress, or the committed state of
+// the material, is not finite.
+void noteNonFinite(Loop& loop, std::size_t step, double stress, const UniaxialMaterial& material) {
+    const bool stressFinite = std::isfinite(stress);
+    if (stressFinite && material.stateIsFinite()) {
+        return;
+    }
+    loop.firstNonFiniteStep = static_cast<long long>(step);
+    loop.nonFiniteStateOnly = stressFinite;
+}
 } // namespace
 
 LoopResult computeLoops(const std::vector<UniaxialMaterial*>& materials,
@@ -41,8 +52,8 @@ LoopResult computeLoops(const std::vector<UniaxialMaterial*>& materials,
                     loop.tangents[i] = material->currentTangent();
                 }
                 material->commit();
-                if (loop.firstNonFiniteStep < 0 && !std::isfinite(stress)) {
-                    loop.firstNonFiniteStep = static_cast<long long>(i);
+                if (loop.firstNonFiniteStep < 0) {
+                    noteNonFinite(loop, i, stress, *material);
                 }
                 if (options.progress && (++stepsDone % progressInterval) == 0) {
                     options.progress(stepsDone, totalSteps);

@@ -16,7 +16,12 @@ struct Loop {
     std::size_t history = 0;      ///< index into LoopResult::strains
     std::vector<double> stresses; ///< one per history step
     std::vector<double> tangents; ///< one per step when tangents were asked for, else empty
-    long long firstNonFiniteStep = -1; ///< 0-based step of the first NaN/infinite stress, or −1
+    /// 0-based step of the first NaN/infinite stress, or of the first step after which the
+    /// material's state was no longer finite, whichever came first; −1 if neither happened.
+    long long firstNonFiniteStep = -1;
+    /// The first non-finite step was found by the material's state while the stress still read
+    /// finite there.
+    bool nonFiniteStateOnly = false;
 };
 
 // The loops of one computation, in order: for each material, one loop per history.

@@ -58,6 +58,11 @@ public:
     // slot 14: always 0.
     virtual int integerHook();
 
+    // Not one of the fifteen slots: false once the model's own state has left the finite
+    // numbers (an extreme grown to infinity, say), so that its answers no longer mean anything
+    // even while its stress still reads finite. Models whose state cannot overflow keep true.
+    virtual bool stateIsFinite() const { return true; }
+
     int materialTag() const { return tag; }
 
     std::string name; ///< set by whoever defines the material; empty after construction

@@ -584,11 +584,17 @@ void TForm1::drawLoops() {
 void TForm1::warnAboutNonFiniteStresses() {
     QStringList lines;
     for (const Loop& loop : plotted->loops) {
-        if (loop.firstNonFiniteStep >= 0) {
-            lines << QStringLiteral("%1: from step %2")
-                         .arg(fromUtf8(loop.name))
-                         .arg(loop.firstNonFiniteStep + 1);
+        if (loop.firstNonFiniteStep < 0) {
+            continue;
         }
+        QString line = QStringLiteral("%1: from step %2")
+                           .arg(fromUtf8(loop.name))
+                           .arg(loop.firstNonFiniteStep + 1);
+        if (loop.nonFiniteStateOnly) {
+            line += QStringLiteral(" (the model's state overflowed; its later stresses may read "
+                                   "finite but no longer mean anything)");
+        }
+        lines << line;
     }
     if (!lines.isEmpty()) {
         modalSeam().warning(

@@ -47,16 +47,24 @@ double Concrete07::tensPlasticSlope() const {
     return Ec / (std::pow(std::fabs(trialTensUnloadStrain / et), 1.1) + 1.0);
 }
 
+// An unloading point at zero stress (past the end of an envelope) coincides with its plastic
+// strain; the reload slope is then 0/0, and its continuous extension is the secant modulus.
 double Concrete07::compReloadSlope(const Unloading& u) const {
-    return trialCompUnloadStress / (trialCompUnloadStrain - u.compPlasticStrain);
+    const double span = trialCompUnloadStrain - u.compPlasticStrain;
+    return span == 0.0 ? u.compSecant : trialCompUnloadStress / span;
 }
 
 double Concrete07::tensReloadSlope(const Unloading& u) const {
-    return trialTensUnloadStress / (trialTensUnloadStrain - u.tensPlasticStrain);
+    const double span = trialTensUnloadStrain - u.tensPlasticStrain;
+    return span == 0.0 ? u.tensSecant : trialTensUnloadStress / span;
 }
 
 // Rule 3: unloading from the compressive unloading point to the compressive plastic strain.
+// A spalled unloading point (zero stress) is its own plastic strain: nothing is left to unload.
 Concrete07::Response Concrete07::curve3(double strain, const Unloading& u) const {
+    if (u.compPlasticStrain == trialCompUnloadStrain) {
+        return {0.0, 0.0};
+    }
     return trilinearTransition(strain, trialCompUnloadStrain, trialCompUnloadStress, Ec,
                                u.compPlasticStrain, 0.0, compPlasticSlope());
 }

@@ -261,7 +261,7 @@ void HystereticMaterial::positiveIncrementRule(double strainIncrement) {
                 trialStress = reloading;
             }
         }
-    } else { // strain ≥ changeStrain
+    } else if (strain >= changeStrain) {
         trialTangent = (1 - pinchy) * targetStress / (trialMaxStrain - changeStrain);
         const double elastic = committedStress + maxSlopePos * dP * strainIncrement;
         const double reloading = pinchy * targetStress + (strain - changeStrain) * trialTangent;
@@ -330,7 +330,7 @@ void HystereticMaterial::negativeIncrementRule(double strainIncrement) {
                 trialStress = reloading;
             }
         }
-    } else { // strain ≤ changeStrain
+    } else if (strain <= changeStrain) {
         trialTangent = (1 - pinchy) * targetStress / (trialMinStrain - changeStrain);
         const double elastic = committedStress + maxSlopeNeg * dN * strainIncrement;
         const double reloading = pinchy * targetStress + (strain - changeStrain) * trialTangent;
@@ -341,6 +341,12 @@ void HystereticMaterial::negativeIncrementRule(double strainIncrement) {
             trialStress = reloading;
         }
     }
+}
+
+bool HystereticMaterial::stateIsFinite() const {
+    return std::isfinite(committedMaxStrain) && std::isfinite(committedMinStrain) &&
+           std::isfinite(committedPosZeroStrain) && std::isfinite(committedNegZeroStrain) &&
+           std::isfinite(committedEnergy);
 }
 
 // The tangent has no committed copy and is left alone.

@@ -34,6 +34,9 @@ public:
     int revertToCommitted() override;
     int revertToInitial() override;
     std::unique_ptr<UniaxialMaterial> clone() const override;
+    // False once a committed extreme, zero strain or the energy has left the finite numbers:
+    // with damage, each reversal multiplies an extreme that earlier damage already inflated.
+    bool stateIsFinite() const override;
 
 private:
     double positiveEnvelopeStress(double strain) const;

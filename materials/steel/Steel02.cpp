@@ -9,6 +9,8 @@ constexpr double machineEpsilon = 2.220446049250313e-16; // 2^-52
 // Below this strain change an unloaded material stays at its initial point.
 constexpr double firstLoadingTolerance = 10.0 * machineEpsilon;
 constexpr double shiftExponent = 0.8;
+// A branch's strain span at most this fraction of the strain scale is rounding noise.
+constexpr double roundingNoiseFraction = 0x1p-32;
 } // namespace
 
 Steel02::Steel02(int tag, double Fy_, double E_, double b_, double R0_, double CR1_, double CR2_,
@@ -127,9 +129,24 @@ void Steel02::followTransitionCurve(double yieldStrain) {
     const double R = R0 * (1.0 - CR1 * xi / (CR2 + xi));
     const double strainSpan = trialAsymptoteStrain - trialReversalStrain;
     const double stressSpan = trialAsymptoteStress - trialReversalStress;
-    const double normalisedStrain = (trialStrain - trialReversalStrain) / strainSpan;
+    // A reversal a few ulps away from a point on the hardening asymptote puts the new
+    // intersection on the reversal point itself: the strain span is then rounding noise (or
+    // zero) and the stress span over it no longer means anything. By construction that ratio is
+    // E, so the curve is evaluated with E instead; a zero span makes |e*| infinite (the
+    // hardening line through the reversal point), except at the reversal strain itself.
+    const double strainOffset = trialStrain - trialReversalStrain;
+    const bool spanIsRoundingNoise =
+        std::fabs(strainSpan) <=
+        roundingNoiseFraction * std::fmax(std::fabs(trialReversalStrain), yieldStrain);
+    const double normalisedStrain =
+        (spanIsRoundingNoise && strainOffset == 0.0) ? 0.0 : strainOffset / strainSpan;
     const double d1 = 1.0 + std::pow(std::fabs(normalisedStrain), R);
     const double d2 = std::pow(d1, 1.0 / R);
+    if (spanIsRoundingNoise) {
+        trialStress = trialReversalStress + E * strainOffset * (b + (1.0 - b) / d2);
+        trialTangent = E * (b + (1.0 - b) / (d1 * d2));
+        return;
+    }
     const double normalisedStress = b * normalisedStrain + (1.0 - b) * normalisedStrain / d2;
     trialStress = normalisedStress * stressSpan + trialReversalStress;
     trialTangent = (b + (1.0 - b) / (d1 * d2)) * stressSpan / strainSpan;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -208,4 +209,59 @@ TEST_F(Batch, CommaLocaleReadsAndWritesCommas) {
                         "de_DE.UTF-8");
     EXPECT_EQ(dot.exitCode, 1);
     EXPECT_NE(dot.err.find("'300.5' is not a valid floating point value"), std::string::npos);
+}
+
+// Everyday histories that once gave NaN: each ends on the value the model's algorithm gives
+// when a branch whose two ends coincide takes its limit.
+TEST_F(Batch, EverydayInputsGiveFiniteResults) {
+    struct Case {
+        std::string material;
+        std::string history;
+        double lastStress;
+        double lastTangent;
+    };
+    const Case cases[] = {
+        {"Concrete07 C", "-0.007\n-0.003\n", 0.0, 0.0},
+        {"Concrete07 C", "-0.0095\n-0.0094\n-0.0097\n-0.0096\n-0.00955\n", 0.0, 0.0},
+        {"Steel02 S", "0.0129\n0.012899999999999998\n0.0129\n0.014\n", 325.0, 2000.0},
+        {"Steel02 S", "0.05\n0.04999999999999999\n0.05\n0.06\n", 417.0, 2000.0},
+    };
+    for (const Case& c : cases) {
+        const fs::path history = file("h.txt", c.history);
+        const BatchRun r = run({"--history", history.string(), "--material", c.material,
+                                "--tangents"});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.err, "") << c.material << ": " << c.history;
+        EXPECT_EQ(r.out.find("NaN"), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("Inf"), std::string::npos) << r.out;
+        // The last line: strain, stress, tangent.
+        const std::size_t end = r.out.rfind("\r\n", r.out.size() - 3);
+        ASSERT_NE(end, std::string::npos) << r.out;
+        double strain = 0.0, stress = 0.0, tangent = 0.0;
+        ASSERT_EQ(std::sscanf(r.out.c_str() + end + 2, "%lf,%lf,%lf,", &strain, &stress, &tangent),
+                  3)
+            << r.out;
+        EXPECT_NEAR(stress, c.lastStress, 1e-9) << c.history;
+        EXPECT_NEAR(tangent, c.lastTangent, 1e-9) << c.history;
+    }
+}
+
+// A state that overflows while the stresses still read finite is named with its step.
+TEST_F(Batch, OverflowingStateIsNamedWithItsStep) {
+    // Growing cycles with many small reversals: the ductility damage inflates the extremes at
+    // every reversal until they overflow.
+    std::string history;
+    for (int cycle = 0; cycle < 400; ++cycle) {
+        history += "0.03\n0.0299\n-0.03\n-0.0299\n";
+    }
+    const fs::path path = file("h.txt", history);
+    const BatchRun r =
+        run({"--history", path.string(), "--material",
+             "HystereticMaterial H 300 0.002 400 0.02 250 0.05 -300 -0.002 -420 -0.02 -300 -0.05 "
+             "0.6 0.4 0.5 0.01 0.3"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("looplab-batch: H: the model's state is not finite from step "),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.out.find("NaN"), std::string::npos);
 }

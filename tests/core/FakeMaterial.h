@@ -44,7 +44,13 @@ public:
         return std::make_unique<FakeMaterial>("", k, log);
     }
 
+    // The state reads non-finite once this many steps have been committed (never when < 0).
+    bool stateIsFinite() const override {
+        return stateOverflowsAfter < 0 || committedSteps < stateOverflowsAfter;
+    }
+
     double lastRate = -1.0;
+    int stateOverflowsAfter = -1;
 
 private:
     void record(const char* what) {

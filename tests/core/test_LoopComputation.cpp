@@ -98,6 +98,32 @@ TEST(ComputeLoops, TangentsAndNonFiniteSteps) {
     EXPECT_EQ(lastTotal, 3u);
 }
 
+// A state that overflows while the stress still reads finite counts as non-finite from the
+// step whose commit overflowed it; a non-finite stress before that step wins.
+TEST(ComputeLoops, NonFiniteStateCountsAsTheFirstNonFiniteStep) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        std::vector<double> strains;
+        int overflowAfter;
+        long long firstNonFinite;
+        bool stateOnly;
+    };
+    const Case cases[] = {
+        {{1.0, 2.0, 3.0, 4.0}, 2, 1, true},  // the second commit overflows the state
+        {{1.0, nan, 3.0, 4.0}, 3, 1, false}, // the stress is NaN first
+        {{1.0, 2.0, 3.0, nan}, 2, 1, true},  // the state first, a NaN stress later
+        {{1.0, 2.0}, -1, -1, false},         // neither
+    };
+    for (const Case& c : cases) {
+        FakeMaterial a("A", 1.0);
+        a.stateOverflowsAfter = c.overflowAfter;
+        const DispHistory h = historyOf(c.strains);
+        const LoopResult r = computeLoops({&a}, {&h});
+        EXPECT_EQ(r.loops[0].firstNonFiniteStep, c.firstNonFinite) << c.overflowAfter;
+        EXPECT_EQ(r.loops[0].nonFiniteStateOnly, c.stateOnly) << c.overflowAfter;
+    }
+}
+
 TEST(ComputeLoops, ResultIsACopyIndependentOfTheMaterialsAndHistory) {
     auto a = std::make_unique<FakeMaterial>("A", 1.0);
     DispHistory h = historyOf({1.0, 2.0});

@@ -608,3 +608,38 @@ TEST(Concrete07, MakeUsesCatalogueOrder) {
     c.applyTrialStrain(0.0001, 0.0);
     EXPECT_TRUE(closeTo(c.currentStress(), 2.5, 1e-14)); // and (et, ft)
 }
+
+// ---- unloading points that coincide with their plastic strains -------------------------------
+
+// A first step into the softening range sets the tensile unloading point past the end of the
+// tension envelope (zero stress, so εuT = εplT); reloading towards it is then its secant: zero.
+TEST(Concrete07, ReloadingTowardsAZeroStressTensileUnloadingPoint) {
+    Concrete07 m = dialogDefaults();
+    m.applyTrialStrain(-0.007, 0.0);
+    m.commit();
+    expectRuleSteps(m, {{-0.003, 0.0, 0.0, 9}}, 0.0);
+
+    // The same for every first step whose strain ratio lies between xcrT and xcrC.
+    for (double first = -0.00899; first < -0.00625; first += 0.0001) {
+        for (double second : {-0.003, -0.002, -0.0005}) {
+            Concrete07 c = dialogDefaults();
+            c.applyTrialStrain(first, 0.0);
+            c.commit();
+            c.applyTrialStrain(second, 0.0);
+            EXPECT_TRUE(std::isfinite(c.currentStress())) << first << ", " << second;
+            EXPECT_TRUE(std::isfinite(c.currentTangent())) << first << ", " << second;
+        }
+    }
+}
+
+// Spalled unloading point (zero stress): the rule-3 curve has nothing left to unload.
+TEST(Concrete07, Rule3FromASpalledUnloadingPointIsZero) {
+    Concrete07 m = dialogDefaults();
+    expectRuleSteps(m,
+                    {{-0.0095, 0.0, 0.0, 5},
+                     {-0.0094, 0.0, 0.0, 6},
+                     {-0.0097, 0.0, 0.0, 5},
+                     {-0.0096, 0.0, 0.0, 6},
+                     {-0.00955, 0.0, 0.0, 3}},
+                    0.0);
+}

@@ -1,9 +1,13 @@
+#include "core/LoopComputation.h"
 #include "materials/standard/HystereticMaterial.h"
 #include "tests/materials/StepTable.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -414,4 +418,45 @@ TEST(HystereticMaterialCheck, RefusesWronglySignedFirstStrainsWhereTheyBreakTheR
             EXPECT_EQ(message.rfind(c.refusedName + " = ", 0), 0u) << message;
         }
     }
+}
+
+// ---- Damage growth beyond the double range ----------------------------------------------------
+
+// With ductility damage and many small reversals, each reversal multiplies an extreme that
+// earlier damage already inflated, until it overflows. The reloading cases then match none of
+// their conditions (the pinching strain is NaN) and keep the previous trial stress, so every
+// stress stays finite; the overflow itself is reported through stateIsFinite and counted by the
+// loop computation as the loop's first non-finite step.
+TEST(HystereticMaterialDamage, OverflowingExtremeIsReportedWhileStressesStayFinite) {
+    const HystereticMaterial prototype(0, 300, 0.002, 400, 0.02, 250, 0.05, -300, -0.002, -420,
+                                       -0.02, -300, -0.05, 0.6, 0.4, 0.02, 0.01, 0.3);
+    // A seeded random walk of 700 steps within ±0.03.
+    std::mt19937 generator(1);
+    DispHistory walk;
+    double strain = 0.0;
+    for (int i = 0; i < 700; ++i) {
+        strain += (generator() / 4294967296.0 - 0.5) * 0.01;
+        strain = std::clamp(strain, -0.03, 0.03);
+        walk.values.push_back(strain);
+    }
+
+    std::unique_ptr<UniaxialMaterial> m = prototype.clone();
+    long long firstOverflow = -1;
+    for (std::size_t i = 0; i < walk.values.size(); ++i) {
+        m->applyTrialStrain(walk.values[i], 0.0);
+        ASSERT_TRUE(std::isfinite(m->currentStress())) << "step " << i;
+        ASSERT_TRUE(std::isfinite(m->currentTangent())) << "step " << i;
+        m->commit();
+        if (firstOverflow < 0 && !m->stateIsFinite()) {
+            firstOverflow = static_cast<long long>(i);
+        }
+        if (firstOverflow >= 0) {
+            EXPECT_FALSE(m->stateIsFinite()) << "an overflowed state stays so, step " << i;
+        }
+    }
+    ASSERT_GE(firstOverflow, 0) << "the extremes of this walk overflow";
+
+    const LoopResult result = computeLoops({m.get()}, {&walk});
+    EXPECT_EQ(result.loops[0].firstNonFiniteStep, firstOverflow);
+    EXPECT_TRUE(result.loops[0].nonFiniteStateOnly);
 }

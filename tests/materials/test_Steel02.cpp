@@ -397,3 +397,33 @@ TEST(Steel02Catalogue, CheckRefusesDegenerateValues) {
     scaled[7] = 2.0;
     EXPECT_EQ(checkSteel02Parameters(scaled), "");
 }
+
+// ---- Reversals of a few ulps on the hardening asymptote ---------------------------------------
+
+// A reversal a few ulps back from a point on the hardening asymptote puts the next branch's
+// asymptote intersection on its reversal point; the branch is then the hardening line through
+// it, and the history ends on the asymptote 300 + 2000·(ε − 0.0015) (with the defaults).
+TEST(Steel02Reversal, FewUlpReversalOnTheAsymptoteStaysOnIt) {
+    struct Case {
+        double peak;
+        int ulpsBack;
+        double last;
+        double stress;
+    };
+    const Case cases[] = {{0.0129, 1, 0.014, 325.0}, {0.05, 2, 0.06, 417.0}};
+    for (const Case& c : cases) {
+        double back = c.peak;
+        for (int i = 0; i < c.ulpsBack; ++i) {
+            back = std::nextafter(back, 0.0);
+        }
+        Steel02 m = defaults();
+        for (double strain : {c.peak, back, c.peak, c.last}) {
+            m.applyTrialStrain(strain, 0.0);
+            ASSERT_TRUE(std::isfinite(m.currentStress())) << c.peak << " at " << strain;
+            ASSERT_TRUE(std::isfinite(m.currentTangent())) << c.peak << " at " << strain;
+            m.commit();
+        }
+        EXPECT_TRUE(closeTo(m.currentStress(), c.stress, 1e-12)) << c.peak;
+        EXPECT_TRUE(closeTo(m.currentTangent(), 2000.0, 1e-12)) << c.peak;
+    }
+}

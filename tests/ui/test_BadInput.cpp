@@ -45,6 +45,29 @@ QString fieldFor(const DialogTable& table, std::string_view parameter) {
     return {};
 }
 
+// Stress sqrt(strain): a material whose compressive stresses are NaN.
+class RootMaterial : public UniaxialMaterial {
+public:
+    RootMaterial() : UniaxialMaterial(0, 999) {}
+    int applyTrialStrain(double strain, double) override {
+        trialStrain = strain;
+        return 0;
+    }
+    double currentStrain() const override { return trialStrain; }
+    double currentStress() const override { return std::sqrt(trialStrain); }
+    double currentTangent() const override { return 1.0; }
+    double initialTangent() const override { return 1.0; }
+    int commit() override { return 0; }
+    int revertToCommitted() override { return 0; }
+    int revertToInitial() override { return 0; }
+    std::unique_ptr<UniaxialMaterial> clone() const override {
+        return std::make_unique<RootMaterial>();
+    }
+
+private:
+    double trialStrain = 0.0;
+};
+
 // A small filesystem of its own, mounted for the test and gone after it.
 class SmallFilesystem {
 public:
@@ -315,11 +338,11 @@ private slots:
         QCOMPARE(QDir(small.path).entryList(QDir::Files), QStringList{"Loops.csv"});
     }
 
-    void nonFiniteStressesAreDrawnAsGapsAndReported() {
+    void overflowingStateIsReported() {
         ScriptedModalSeam seam;
         TForm1 window;
         // Damage that grows past every bound over large cycles: accepted parameters whose
-        // stresses stop being numbers.
+        // extremes overflow while the stresses still read finite.
         const ModelEntry* model = findModel("HystereticMaterial");
         ParameterValues values{300, 0.002, 400, 0.02, 410, 0.05, -200, -0.002, -400, -0.02,
                                -410, -0.05, 0.5, 0.4, 0.05, 0.1, 0.0};
@@ -336,17 +359,43 @@ private slots:
         importFile(window, seam, writeFile("wild.txt", lines));
         seam.shown.clear();
         window.btn3Click();
-        const long long first = window.lastPlot().loops.front().firstNonFiniteStep;
-        if (first < 0) {
-            QSKIP("this history stays finite; nothing to report");
-        }
+        const Loop& loop = window.lastPlot().loops.front();
+        QVERIFY(loop.firstNonFiniteStep >= 0);
+        QVERIFY(loop.nonFiniteStateOnly);
         const QStringList warnings = seam.texts("warning");
         QCOMPARE(warnings.size(), 1);
-        QVERIFY(warnings.front().contains(QString("hym: from step %1").arg(first + 1)));
-        // The export writes what the CSV format documents for such values.
+        QVERIFY(warnings.front().contains(
+            QString("hym: from step %1 (the model's state overflowed").arg(loop.firstNonFiniteStep + 1)));
+        // The stresses themselves stay numbers.
         seam.saveAnswers.push_back(dir.filePath("wild.csv"));
         window.btn4Click();
         const QByteArray csv = readAll(dir.filePath("wild.csv"));
+        QVERIFY(!csv.contains(",NaN,") && !csv.contains(",Inf,") && !csv.contains(",-Inf,"));
+    }
+
+    void nonFiniteStressesAreDrawnAsGapsAndReported() {
+        ScriptedModalSeam seam;
+        TForm1 window;
+        // A material whose stress is the square root of its strain: NaN for compression.
+        auto material = std::make_unique<RootMaterial>();
+        material->name = "nan";
+        window.appendMaterial(std::move(material));
+        window.addCheckListEntry("nan");
+        window.SelectAll1Click();
+        importFile(window, seam, writeFile("nan.txt", "-0.001\n-0.002\n0.0001\n-0.003\n"));
+        seam.shown.clear();
+        window.btn3Click();
+        const Loop& loop = window.lastPlot().loops.front();
+        QVERIFY(loop.firstNonFiniteStep >= 0);
+        QVERIFY(!loop.nonFiniteStateOnly);
+        const QStringList warnings = seam.texts("warning");
+        QCOMPARE(warnings.size(), 1);
+        QVERIFY(warnings.front().contains(QString("nan: from step %1").arg(loop.firstNonFiniteStep + 1)));
+        QVERIFY(!warnings.front().contains("state overflowed"));
+        // The export writes what the CSV format documents for such values.
+        seam.saveAnswers.push_back(dir.filePath("nan.csv"));
+        window.btn4Click();
+        const QByteArray csv = readAll(dir.filePath("nan.csv"));
         QVERIFY(csv.contains(",NaN,") || csv.contains(",Inf,") || csv.contains(",-Inf,"));
     }
 };
