@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= 2
 FUZZ_SECONDS ?= 60
 
-.PHONY: all bootstrap configure build test run bench soak fuzz screenshots clean
+.PHONY: all bootstrap configure build test run bench soak fuzz screenshots python clean
 
 all: build
 
@@ -19,8 +19,9 @@ configure: bootstrap $(BUILD)/build.ninja
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-# Every test, then the core, model and batch-tool tests again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, then a few seconds of each fuzz target on its seed corpus.
+# The house style, every test, then the core, model and batch-tool tests again under
+# AddressSanitizer and UndefinedBehaviorSanitizer, then a few seconds of each fuzz target on its
+# seed corpus.
 test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	@JOBS=$(JOBS) scripts/sanitized-tests
@@ -29,6 +30,10 @@ test: build
 # Each fuzz target for FUZZ_SECONDS (60 by default).
 fuzz: bootstrap
 	@JOBS=$(JOBS) scripts/fuzz $(FUZZ_SECONDS)
+
+# The looplab Python module alone: PYTHONPATH=build/python python3 -c "import looplab".
+python: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target looplab_python
 
 run: build
 	@$(BUILD)/looplab
@@ -41,13 +46,15 @@ soak: build
 # Renders every window offscreen into docs/screenshots/*.png.
 screenshots: build
 	@QT_QPA_PLATFORM=offscreen $(BUILD)/app/looplab-screenshots docs/screenshots \
-		$(BUILD)/steel-cyclic.txt
+		$(BUILD)/samples/steel-cyclic.txt
 
 bench: build
 	@$(BUILD)/bench/model_bench
 	@$(BUILD)/bench/io_bench
+	@$(BUILD)/bench/calibration_bench
 	@$(BUILD)/bench/model_cost
 	@$(BUILD)/bench/ui_bench 2>/dev/null
+	@PYTHONPATH=$(BUILD)/python /usr/bin/python3 bench/python_bench.py $(BUILD)/cli/looplab-batch
 
 clean:
 	@rm -rf $(BUILD) $(BUILD).configure.log build-asan build-fuzz

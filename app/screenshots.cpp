@@ -1,10 +1,12 @@
-// Renders every window offscreen into PNG files: the main window with a history and two loops
-// plotted, the loop chart with a read-out tooltip, the material manager, two definition
-// dialogs, the history generator, the animation window and the About box.
+// Renders every window offscreen into PNG files: the main window with a history and eight loops
+// plotted (the legend right of the plot), the loop chart with a read-out tooltip, the material
+// manager with a material's details, two definition dialogs and one editing a material, the
+// history generator, the animation window, the About box and the program's own guide window.
 // Usage: looplab-screenshots OUTPUT_FOLDER HISTORY_FILE
 
 #include "ui/AboutForm.h"
 #include "ui/AnimationForm.h"
+#include "ui/AppSettings.h"
 #include "ui/DialogTable.h"
 #include "ui/HistoryGeneratorDialog.h"
 #include "ui/LoopLabChart.h"
@@ -12,8 +14,10 @@
 #include "ui/MaterialManager.h"
 #include "ui/ModalSeam.h"
 #include "ui/Unit1.h"
+#include "ui/UserGuide.h"
 
 #include "materials/Catalogue.h"
+#include "materials/MaterialBuilder.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -24,8 +28,10 @@
 #include <QPixmap>
 #include <QSlider>
 #include <QToolTip>
+#include <QTreeWidget>
 
 #include <cstdio>
+#include <utility>
 
 using namespace looplab;
 
@@ -33,7 +39,7 @@ namespace {
 
 // Answers the import's two questions and nothing else.
 class ScreenshotSeam : public ModalSeam {
-public:
+  public:
     QString historyPath;
     QString inputBox(QWidget*, const QString&, const QString&, const QString& d) override {
         return d;
@@ -45,12 +51,24 @@ public:
     void error(QWidget*, const QString& text) override {
         std::fprintf(stderr, "error: %s\n", qPrintable(text));
     }
+    void warningWithDetail(QWidget*, const QString& text, const QString& detail) override {
+        std::fprintf(stderr, "warning: %s\n%s\n", qPrintable(text), qPrintable(detail));
+    }
+    bool question(QWidget*, const QString&) override { return false; }
+    SaveChoice askToSave(QWidget*, const QString&) override { return SaveChoice::Cancel; }
     QString openFile(QWidget*, const QString&, const QString&) override { return historyPath; }
     QString saveFile(QWidget*, const QString&, const QString&, const QString&) override {
         return {};
     }
-    void openUrl(const QUrl&) override {}
+    bool openUrl(const QUrl&) override { return true; }
     int execDialog(QDialog* dialog) override { return dialog->result(); }
+};
+
+// Nothing the windows remember while they are photographed reaches the user's settings.
+class NoSettings : public SettingsStore {
+  public:
+    QVariant value(const QString&) const override { return {}; }
+    void setValue(const QString&, const QVariant&) override {}
 };
 
 bool save(QWidget* widget, const QString& folder, const char* name) {
@@ -62,21 +80,35 @@ bool save(QWidget* widget, const QString& folder, const char* name) {
     return ok;
 }
 
-// The loop chart's group with the read-out tooltip of a point a third of the way through the
-// first loop. A tooltip is a window of its own, so it is painted onto the chart's picture where
-// it stands on the screen.
+// The loop chart's group with the read-out tooltip of a loop's point. A tooltip is a window of its
+// own, so it is painted onto the chart's picture where it stands on the screen.
 bool saveReadout(TForm1& window, const QString& folder) {
     const QString path = folder + "/loop-readout.png";
-    auto* curve = qobject_cast<LoopCurve*>(window.cht1->plottable(0));
-    if (curve == nullptr || curve->pointCount() == 0) {
-        std::printf("FAILED %s (no loop)\n", qPrintable(path));
+    // A point that its own loop answers for (where loops cross, the read-out names the nearest,
+    // which may be another): the first such point from a third of the way through each loop.
+    QPoint pixel;
+    QPoint cursor;
+    QString text;
+    for (int p = 0; p < window.loopCount() && text.isEmpty(); ++p) {
+        auto* curve = qobject_cast<LoopCurve*>(window.cht1->plottable(p));
+        if (curve == nullptr || curve->pointCount() == 0) {
+            continue;
+        }
+        for (std::size_t step = curve->pointCount() / 3; step < curve->pointCount(); ++step) {
+            pixel = QPoint(qRound(window.cht1->xAxis->coordToPixel(curve->strainAt(step))),
+                           qRound(window.cht1->yAxis->coordToPixel(curve->stressAt(step))));
+            cursor = pixel + QPoint(2, 2);
+            const QString candidate = window.loopReadoutText(cursor);
+            if (candidate.startsWith(curve->name() + '\n')) {
+                text = candidate;
+                break;
+            }
+        }
+    }
+    if (text.isEmpty()) {
+        std::printf("FAILED %s (no loop point to read out)\n", qPrintable(path));
         return false;
     }
-    const std::size_t step = curve->pointCount() / 3;
-    const QPoint pixel(qRound(window.cht1->xAxis->coordToPixel(curve->strainAt(step))),
-                       qRound(window.cht1->yAxis->coordToPixel(curve->stressAt(step))));
-    const QPoint cursor = pixel + QPoint(2, 2);
-    const QString text = window.loopReadoutText(cursor);
     QToolTip::showText(window.cht1->mapToGlobal(cursor), text, window.cht1);
     QCoreApplication::processEvents();
     QPixmap picture = window.grp2->grab();
@@ -103,15 +135,10 @@ bool saveReadout(TForm1& window, const QString& folder) {
 
 void define(TForm1& window, const char* className, const char* name) {
     const ModelEntry* model = findModel(className);
-    ParameterValues values;
-    for (const ParameterSpec& p : model->parameters) {
-        values.push_back(std::stod(std::string(p.defaultText)));
-    }
-    auto material = model->factory(0, values);
-    material->name = name;
-    window.appendMaterial(std::move(material));
+    BuildOutcome built = buildMaterial(*model, defaultValues(*model));
+    built.material->name = name;
+    window.appendMaterial(std::move(built.material), model, std::move(built.values));
     window.addCheckListEntry(QString::fromLatin1(name));
-    window.materialManager()->lst1->addItem(QString::fromLatin1(name));
 }
 
 } // namespace
@@ -128,11 +155,19 @@ int main(int argc, char** argv) {
     ScreenshotSeam seam;
     seam.historyPath = QString::fromLocal8Bit(argv[2]);
     setModalSeam(&seam);
+    NoSettings settings;
+    setSettingsStore(&settings);
 
     bool ok = true;
     TForm1 window;
-    define(window, "Steel02", "S02");
-    define(window, "Steel01", "S01");
+    for (const auto& [className, name] :
+         {std::pair{"Steel02", "S02"}, std::pair{"Steel01", "S01"}, std::pair{"Steel4", "S4"},
+          std::pair{"SteelMPF", "MPF"}, std::pair{"RambergOsgoodSteel", "RO"},
+          std::pair{"HystereticMaterial", "HYS"}, std::pair{"ElasticPPMaterial", "EPP"},
+          std::pair{"EPPGapMaterial", "GAP"}}) {
+        define(window, className, name);
+    }
+    window.materialManager()->reloadList();
     window.SelectAll1Click();
     window.show();
     window.btn1Click();
@@ -142,16 +177,29 @@ int main(int argc, char** argv) {
     ok &= save(&window, folder, "main-window");
     ok &= saveReadout(window, folder);
     ok &= save(window.animationWindow(), folder, "animation");
-    ok &= save(window.materialManager(), folder, "manager");
+    TForm2* manager = window.materialManager();
+    manager->cbb2->setCurrentIndex(0);
+    manager->lst1->setCurrentRow(0);
+    ok &= save(manager, folder, "manager");
     for (const char* className : {"Steel01", "ElasticPPMaterial"}) {
-        MaterialDialog dialog(*dialogTableFor(className), &window, window.materialManager()->lst1,
-                              window.materialManager());
-        ok &= save(&dialog, folder, className == std::string("Steel01") ? "dialog-steel01" : "dialog-elasticpp");
+        MaterialDialog dialog(*dialogTableFor(className), &window, manager->lst1, manager);
+        ok &= save(&dialog, folder,
+                   className == std::string("Steel01") ? "dialog-steel01" : "dialog-elasticpp");
+    }
+    {
+        // S02 in its dialog, opened by Edit.
+        MaterialDialog dialog(*dialogTableFor("Steel02"), &window, nullptr, manager);
+        dialog.setEditMode(0);
+        ok &= save(&dialog, folder, "dialog-edit");
     }
     HistoryGeneratorDialog generator(window.dlgOpen1.initialFolder, &window);
     ok &= save(&generator, folder, "history-generator");
     TAboutBox about(&window);
     ok &= save(&about, folder, "about");
+    QWidget* guide = showUserGuideWindow(&window);
+    guide->resize(760, 560);
+    ok &= save(guide, folder, "guide-window");
+    setSettingsStore(nullptr);
     setModalSeam(nullptr);
     return ok ? 0 : 1;
 }

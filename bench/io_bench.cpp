@@ -1,10 +1,12 @@
-// File-side costs of a big run: reading a 1,000,000-line history file and writing the
-// 1,000,000-step CSV of 14 loops.
+// File-side costs of a big run: reading a 1,000,000-line history file, reading a test record
+// of 1,000,000 rows of three columns (detecting its settings), and writing the 1,000,000-step
+// CSV of 14 loops.
 
 #include "BenchHistory.h"
 #include "core/HistoryFile.h"
 #include "core/LoopExport.h"
 #include "core/NumberText.h"
+#include "core/TestRecord.h"
 
 #include <benchmark/benchmark.h>
 
@@ -44,6 +46,34 @@ void readMillionLineHistory(benchmark::State& state) {
     std::filesystem::remove(path);
 }
 
+// Goal: at most 0.5 s per read.
+void readMillionRowRecord(benchmark::State& state) {
+    const std::vector<double> strains = bench::cyclicHistory(bigSteps);
+    const std::filesystem::path path = scratchFile("looplab_bench_record.txt");
+    {
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        std::fprintf(file, "Test machine export\r\ntime;strain;stress\r\n[s];[-];[MPa]\r\n");
+        for (std::size_t i = 0; i < strains.size(); ++i) {
+            const std::string time = formatNumber(0.01 * static_cast<double>(i), ',');
+            const std::string strain = formatNumber(strains[i], ',');
+            const std::string stress = formatNumber(200000.0 * strains[i], ',');
+            std::fprintf(file, "%s;%s;%s\r\n", time.c_str(), strain.c_str(), stress.c_str());
+        }
+        std::fclose(file);
+    }
+    TestRecordOptions options;
+    options.strainColumn = {2, {}};
+    options.stressColumn = {3, {}};
+    for (auto _ : state) {
+        TestRecord record = readTestRecordFile(path.string(), options);
+        if (record.strains.size() != bigSteps) {
+            state.SkipWithError("record not read whole");
+        }
+        benchmark::DoNotOptimize(record.stresses.data());
+    }
+    std::filesystem::remove(path);
+}
+
 void writeMillionStepCsv(benchmark::State& state) {
     LoopResult result;
     result.strains.push_back(bench::cyclicHistory(bigSteps));
@@ -68,6 +98,7 @@ void writeMillionStepCsv(benchmark::State& state) {
 }
 
 BENCHMARK(readMillionLineHistory)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(readMillionRowRecord)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(writeMillionStepCsv)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace

@@ -1,10 +1,10 @@
-// Per-step cost of every model the catalogue can build, with its default parameters, on a
+// Per-step cost of every model of the catalogue, with its default parameters, on a
 // cyclic history of growing amplitude. A model added to the catalogue is benchmarked here
 // without new code.
 
 #include "BenchHistory.h"
-#include "core/NumberText.h"
 #include "materials/Catalogue.h"
+#include "materials/MaterialBuilder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,19 +17,13 @@ namespace {
 constexpr std::size_t historySteps = 100000;
 
 // Steel histories reach ±3 %; concrete ones stay near its strains of a few per mille.
-double peakStrainFor(std::string_view className) {
-    return className.substr(0, 8) == "Concrete" ? 0.004 : 0.03;
+double peakStrainFor(const ModelEntry& model) {
+    return model.family == ModelFamily::Concrete ? 0.004 : 0.03;
 }
 
 void stepCost(benchmark::State& state, const ModelEntry* model) {
-    ParameterValues values;
-    for (const ParameterSpec& parameter : model->parameters) {
-        double value = 0.0;
-        parseDouble(parameter.defaultText, '.', value);
-        values.push_back(value);
-    }
-    auto material = model->factory(0, values);
-    const std::vector<double> strains = bench::cyclicHistory(historySteps, peakStrainFor(model->className));
+    auto material = buildMaterial(*model, defaultValues(*model)).material;
+    const std::vector<double> strains = bench::cyclicHistory(historySteps, peakStrainFor(*model));
     for (auto _ : state) {
         material->revertToInitial();
         double sum = 0.0;
@@ -49,11 +43,9 @@ void stepCost(benchmark::State& state, const ModelEntry* model) {
 
 const bool registered = [] {
     for (const ModelEntry& model : modelCatalogue()) {
-        if (model.available()) {
-            benchmark::RegisterBenchmark(("step/" + std::string(model.className)).c_str(),
-                                         stepCost, &model)
-                ->Unit(benchmark::kMillisecond);
-        }
+        benchmark::RegisterBenchmark(("step/" + std::string(model.className)).c_str(), stepCost,
+                                     &model)
+            ->Unit(benchmark::kMillisecond);
     }
     return true;
 }();

@@ -7,8 +7,8 @@
 // call to the measured step cost.
 
 #include "BenchHistory.h"
-#include "core/NumberText.h"
 #include "materials/Catalogue.h"
+#include "materials/MaterialBuilder.h"
 
 #include <algorithm>
 #include <chrono>
@@ -112,16 +112,7 @@ int main() {
     std::printf("%-20s %10s %9s %9s %9s %12s\n", "model", "ns/step", "pow/step", "exp/step",
                 "log/step", "floor ns/step");
     for (const ModelEntry& model : modelCatalogue()) {
-        if (!model.available()) {
-            continue;
-        }
-        ParameterValues values;
-        for (const ParameterSpec& p : model.parameters) {
-            double v = 0.0;
-            parseDouble(p.defaultText, '.', v);
-            values.push_back(v);
-        }
-        auto material = model.factory(0, values);
+        auto material = buildMaterial(model, defaultValues(model)).material;
 
         calls = CallLog();
         calls.recording = true;

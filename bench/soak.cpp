@@ -93,7 +93,8 @@ int main(int argc, char** argv) {
         }
         seam.saveAnswers.push_back(csv);
         window.btn4Click();
-        manager->btn1Click(); // Clear All
+        seam.questionAnswers.push_back(true); // "Remove all 14 materials?"
+        manager->btn1Click();                 // Clear All
         QCoreApplication::processEvents();
         if (window.loopCount() != 0 || window.lst1->count() != 0 || defined != 14 * cycle) {
             std::printf("cycle %d left state behind\n", cycle);

@@ -8,6 +8,7 @@
 
 #include "core/NumberText.h"
 #include "materials/Catalogue.h"
+#include "materials/MaterialBuilder.h"
 #include "ui/AnimationForm.h"
 #include "ui/LoopLabChart.h"
 #include "ui/Unit1.h"
@@ -76,13 +77,7 @@ int main(int argc, char** argv) {
     window.show();
     QCoreApplication::processEvents();
     for (const ModelEntry& model : modelCatalogue()) {
-        ParameterValues values;
-        for (const ParameterSpec& p : model.parameters) {
-            double v = 0.0;
-            parseDouble(p.defaultText, '.', v);
-            values.push_back(v);
-        }
-        auto material = model.factory(0, values);
+        auto material = buildMaterial(model, defaultValues(model)).material;
         material->name = std::string(model.className);
         window.appendMaterial(std::move(material));
         window.addCheckListEntry(QString::fromLatin1(model.className.data(),

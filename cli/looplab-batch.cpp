@@ -1,194 +1,80 @@
 // looplab-batch: the scriptable face of LoopLab. Lists the model catalogue, or drives the
-// materials given on the command line through a history file and writes the loop table as CSV,
-// exactly as the program's Save Loops does.
+// materials given on the command line (or kept in a session file) through a history and writes
+// the loop table as CSV, exactly as the program's Save Loops does; writes sessions.
 //
 // Exit status: 0 done (also when the history reading stopped early: its message goes to
-// standard error and the values read are used); 1 bad command line or material definition;
-// 2 history file that cannot be opened or bad first line; 3 output file that cannot be written.
+// standard error and the values read are used); 1 bad command line, material definition or
+// session file; 2 history file that cannot be opened or bad first line; 3 output file that
+// cannot be written.
 
+#include "analysis/Session.h"
+#include "cli/BatchInputs.h"
+#include "cli/BatchOptions.h"
 #include "core/HistoryFile.h"
 #include "core/LoopComputation.h"
 #include "core/LoopExport.h"
+#include "core/LoopMetrics.h"
 #include "core/NumberText.h"
+#include "core/TestRecord.h"
 #include "materials/Catalogue.h"
+#include "materials/MaterialBuilder.h"
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 using namespace looplab;
+using namespace looplab::batch;
 
 namespace {
-
-constexpr int exitUsage = 1;
-constexpr int exitHistory = 2;
-constexpr int exitOutput = 3;
-
-const char* const usageText =
-    "usage: looplab-batch --list\n"
-    "       looplab-batch --history FILE [--first-line N]\n"
-    "                     --material \"TYPE NAME [P1 P2 ...]\" [--material ...]\n"
-    "                     [--output FILE] [--tangents]\n"
-    "\n"
-    "  --list        print every model of the catalogue with its parameters and defaults\n"
-    "  --history     the strain history, one number per line\n"
-    "  --first-line  the first line of data (default 1); earlier lines are skipped\n"
-    "  --material    a model class name, a material name without blanks, then its parameters\n"
-    "                in constructor order; omitted trailing parameters take their defaults\n"
-    "  --output      the CSV file to write (exactly this path); standard output otherwise\n"
-    "  --tangents    add a \"NAME tangent\" column after each loop's stress column\n"
-    "\n"
-    "Numbers use the decimal separator of the numeric locale (LC_ALL, LC_NUMERIC, LANG).\n";
-
-struct Options {
-    bool list = false;
-    bool tangents = false;
-    std::string historyPath;
-    std::string firstLineText = "1";
-    std::string outputPath;
-    bool haveOutput = false;
-    std::vector<std::string> materials;
-};
-
-int fail(int code, const std::string& message) {
-    std::fprintf(stderr, "looplab-batch: %s\n", message.c_str());
-    return code;
-}
-
-// Splits at characters whose code is 32 or less.
-std::vector<std::string_view> splitWords(std::string_view text) {
-    std::vector<std::string_view> words;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        while (i < text.size() && static_cast<unsigned char>(text[i]) <= 32) {
-            ++i;
-        }
-        const std::size_t start = i;
-        while (i < text.size() && static_cast<unsigned char>(text[i]) > 32) {
-            ++i;
-        }
-        if (i > start) {
-            words.push_back(text.substr(start, i - start));
-        }
-    }
-    return words;
-}
-
-// Parses the command line; returns an empty string or the reason it is wrong.
-std::string parseOptions(int argc, char** argv, Options& options) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        auto value = [&](std::string& out) -> bool {
-            if (i + 1 >= argc) {
-                return false;
-            }
-            out = argv[++i];
-            return true;
-        };
-        if (arg == "--list") {
-            options.list = true;
-        } else if (arg == "--tangents") {
-            options.tangents = true;
-        } else if (arg == "--history") {
-            if (!value(options.historyPath)) {
-                return "--history needs a file name";
-            }
-        } else if (arg == "--first-line") {
-            if (!value(options.firstLineText)) {
-                return "--first-line needs a line number";
-            }
-        } else if (arg == "--output") {
-            if (!value(options.outputPath)) {
-                return "--output needs a file name";
-            }
-            options.haveOutput = true;
-        } else if (arg == "--material") {
-            std::string definition;
-            if (!value(definition)) {
-                return "--material needs \"TYPE NAME [P1 P2 ...]\"";
-            }
-            options.materials.push_back(definition);
-        } else {
-            return "unknown argument \"" + std::string(arg) + "\"";
-        }
-    }
-    if (!options.list && options.historyPath.empty()) {
-        return "--history FILE is required";
-    }
-    return {};
-}
 
 void printCatalogue() {
     for (const ModelEntry& model : modelCatalogue()) {
         std::string line(model.className);
-        for (const ParameterSpec& parameter : model.parameters) {
+        for (const ParameterEntry& parameter : model.parameters) {
             line.append(" ").append(parameter.name).append("=").append(parameter.defaultText);
-        }
-        if (!model.available()) {
-            line.append(" (not available)");
         }
         std::printf("%s\n", line.c_str());
     }
 }
 
-// Builds one material from "TYPE NAME [P1 ...]" as a definition dialog would; returns the
-// reason when it cannot.
-std::string defineMaterial(std::string_view definition, char separator,
-                           const std::vector<std::unique_ptr<UniaxialMaterial>>& defined,
-                           std::unique_ptr<UniaxialMaterial>& material) {
-    const std::vector<std::string_view> words = splitWords(definition);
-    if (words.empty()) {
-        return "--material needs \"TYPE NAME [P1 P2 ...]\"";
-    }
-    const std::string type(words[0]);
-    const ModelEntry* model = findModel(type);
-    if (model == nullptr) {
-        return "unknown material type \"" + type + "\" (looplab-batch --list shows the catalogue)";
-    }
-    if (!model->available()) {
-        return type + " is not available yet";
-    }
-    if (words.size() < 2) {
-        return "--material \"" + type + " ...\" needs a material name after the type";
-    }
-    const std::string name(words[1]);
-    for (const auto& other : defined) {
-        if (other->name == name) {
-            return name + ": Duplicate Material Name!";
+// The session's checked materials, in order.
+std::string defineSessionMaterials(const Session& session, std::vector<DefinedMaterial>& defined) {
+    for (const SessionMaterial& m : session.materials) {
+        if (!m.checked) {
+            continue;
         }
-    }
-    const std::size_t given = words.size() - 2;
-    if (given > model->parameters.size()) {
-        return name + ": " + type + " takes " + std::to_string(model->parameters.size()) +
-               " parameters, " + std::to_string(given) + " given";
-    }
-    ParameterValues values;
-    for (std::size_t p = 0; p < model->parameters.size(); ++p) {
-        const ParameterSpec& parameter = model->parameters[p];
-        const std::string defaultText = localizedDefaultText(parameter, separator);
-        const std::string_view text = trimText(p < given ? words[p + 2] : defaultText);
-        if (parameter.type == ParameterType::Int) {
-            int value = 0;
-            if (!parseInt32(text, value)) {
-                return name + ": " + std::string(parameter.name) + ": " + integerConversionError(text);
-            }
-            values.push_back(value);
-        } else {
-            double value = 0.0;
-            if (!parseDouble(text, separator, value)) {
-                return name + ": " + std::string(parameter.name) + ": " + floatConversionError(text);
-            }
-            values.push_back(value);
+        BuildOutcome outcome = buildMaterial(*findModel(m.type), m.parameters);
+        if (!outcome.built()) { // the reader has checked every set already
+            return m.name + ": " + outcome.message;
         }
+        outcome.material->name = m.name;
+        defined.push_back({m.type, std::move(outcome.values), std::move(outcome.material)});
     }
-    if (std::string refusal = model->check(values); !refusal.empty()) {
-        return name + ": " + refusal;
-    }
-    material = model->factory(0, values);
-    material->name = name;
     return {};
+}
+
+// The session the command line describes: its materials, all checked, and its history.
+Session describedSession(const std::vector<DefinedMaterial>& defined,
+                         const std::optional<SessionHistory>& history,
+                         const std::optional<SessionTestRecord>& record, const Session* loaded) {
+    Session session;
+    for (const DefinedMaterial& m : defined) {
+        session.materials.push_back({m.type, m.material->name, true, m.values});
+    }
+    session.history = history;
+    session.testRecord = record;
+    if (loaded != nullptr) {
+        session.loopsView = loaded->loopsView;
+        session.historyView = loaded->historyView;
+    }
+    return session;
 }
 
 bool writeToStandardOutput(const LoopResult& result, const std::vector<LoopColumn>& columns,
@@ -200,61 +86,7 @@ bool writeToStandardOutput(const LoopResult& result, const std::vector<LoopColum
     return std::fflush(stdout) == 0 && written;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    Options options;
-    if (argc == 1) {
-        std::fputs(usageText, stderr);
-        return exitUsage;
-    }
-    if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
-        std::fputs(usageText, stdout);
-        return 0;
-    }
-    if (std::string error = parseOptions(argc, argv, options); !error.empty()) {
-        std::fprintf(stderr, "looplab-batch: %s\n\n%s", error.c_str(), usageText);
-        return exitUsage;
-    }
-    if (options.list) {
-        printCatalogue();
-        return 0;
-    }
-
-    const char separator = systemDecimalSeparator();
-    std::vector<std::unique_ptr<UniaxialMaterial>> materials;
-    for (const std::string& definition : options.materials) {
-        std::unique_ptr<UniaxialMaterial> material;
-        if (std::string error = defineMaterial(definition, separator, materials, material);
-            !error.empty()) {
-            return fail(exitUsage, error);
-        }
-        materials.push_back(std::move(material));
-    }
-
-    const FirstLineResult firstLine = parseFirstLine(options.firstLineText);
-    if (!firstLine.ok()) {
-        return fail(exitHistory, firstLine.error);
-    }
-    DispHistory history;
-    HistoryReadResult read = readHistoryFile(options.historyPath, firstLine.firstLine, separator);
-    if (read.openFailed) {
-        return fail(exitHistory, read.error);
-    }
-    if (!read.complete()) {
-        std::fprintf(stderr, "looplab-batch: %s\n", read.error.c_str());
-    }
-    history.values = std::move(read.values);
-
-    std::vector<UniaxialMaterial*> selected;
-    for (const auto& material : materials) {
-        selected.push_back(material.get());
-    }
-    LoopOptions loopOptions;
-    loopOptions.recordTangents = options.tangents;
-    const LoopResult result = computeLoops(selected, {&history}, loopOptions);
-    const std::vector<LoopColumn> columns = loopColumns(result, options.tangents);
-
+void reportNonFinite(const LoopResult& result) {
     for (const Loop& loop : result.loops) {
         if (loop.firstNonFiniteStep < 0) {
             continue;
@@ -269,6 +101,202 @@ int main(int argc, char** argv) {
                          loop.name.c_str(), loop.firstNonFiniteStep + 1);
         }
     }
+}
+
+// The reversal band of --reversal-band, if given.
+std::string reversalBand(const Options& options, char separator, std::optional<double>& band) {
+    if (options.reversalBandText.empty()) {
+        return {};
+    }
+    const std::string_view trimmed = trimText(options.reversalBandText);
+    double value = 0.0;
+    if (!parseDouble(trimmed, separator, value)) {
+        return "--reversal-band: " + floatConversionError(trimmed);
+    }
+    if (value < 0.0) {
+        return "--reversal-band must not be negative";
+    }
+    band = value;
+    return {};
+}
+
+std::string writeTable(const std::string& path, const std::string& text) {
+    return writeTextFileAtomically(path, text);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (argc == 1) {
+        std::fputs(usageText, stderr);
+        return exitUsage;
+    }
+    if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
+        std::fputs(usageText, stdout);
+        return exitDone;
+    }
+    if (std::string error = parseOptions(argc, argv, options); !error.empty()) {
+        std::fprintf(stderr, "looplab-batch: %s\n\n%s", error.c_str(), usageText);
+        return exitUsage;
+    }
+    if (options.list) {
+        printCatalogue();
+        return exitDone;
+    }
+
+    const char separator = systemDecimalSeparator();
+    if (!options.calibrateDefinition.empty()) {
+        return runCalibration(options, separator);
+    }
+    std::optional<Session> loaded;
+    std::vector<DefinedMaterial> defined;
+    if (!options.sessionPath.empty()) {
+        SessionReadResult read = readSessionFile(options.sessionPath);
+        if (!read.ok()) {
+            return fail(exitUsage, options.sessionPath + ": " + read.error);
+        }
+        loaded = std::move(read.session);
+        if (std::string error = defineSessionMaterials(*loaded, defined); !error.empty()) {
+            return fail(exitUsage, error);
+        }
+    }
+    for (const std::string& definition : options.materials) {
+        if (std::string error = defineMaterial(definition, separator, defined); !error.empty()) {
+            return fail(exitUsage, error);
+        }
+    }
+
+    std::optional<double> band;
+    if (std::string error = reversalBand(options, separator, band); !error.empty()) {
+        return fail(exitUsage, error);
+    }
+
+    // The test record: --test-data, or the session's.
+    std::optional<SessionTestRecord> record;
+    if (!options.testDataPath.empty()) {
+        TestRecord read;
+        if (const int status = readRecord(options, separator, read); status != exitDone) {
+            return status;
+        }
+        record = SessionTestRecord{options.testDataPath, std::move(read.strains),
+                                   std::move(read.stresses)};
+    } else if (loaded && loaded->testRecord) {
+        record = loaded->testRecord;
+    }
+
+    std::optional<SessionHistory> history;
+    if (!options.historyPath.empty()) {
+        const FirstLineResult firstLine = parseFirstLine(options.firstLineText);
+        if (!firstLine.ok()) {
+            return fail(exitHistory, firstLine.error);
+        }
+        HistoryReadResult read =
+            readHistoryFile(options.historyPath, firstLine.firstLine, separator);
+        if (read.openFailed) {
+            return fail(exitHistory, read.error);
+        }
+        if (!read.complete()) {
+            std::fprintf(stderr, "looplab-batch: %s\n", read.error.c_str());
+        }
+        history = SessionHistory{options.historyPath, firstLine.firstLine, std::move(read.values)};
+    } else if (!options.testDataPath.empty()) {
+        history = SessionHistory{options.testDataPath, 1, record->strains};
+    } else if (loaded && loaded->history) {
+        history = loaded->history;
+    } else if (record) {
+        history = SessionHistory{record->source, 1, record->strains};
+    }
+    if (!options.testDataPath.empty() && history->values.size() != record->strains.size()) {
+        return fail(exitUsage, "the history has " + std::to_string(history->values.size()) +
+                                   " steps and the test record " +
+                                   std::to_string(record->strains.size()) +
+                                   ": they must have the same number of steps");
+    }
+    if (!options.comparePath.empty()) {
+        if (!record) {
+            return fail(exitUsage, "--compare needs a test record (--test-data FILE, or a "
+                                   "session with one)");
+        }
+        if (!history || history->values.size() != record->strains.size()) {
+            return fail(exitUsage, "--compare needs the loops computed on the test record's "
+                                   "strains: the history and the record differ in length");
+        }
+    }
+
+    if (!options.saveSessionPath.empty()) {
+        const Session session =
+            describedSession(defined, history, record, loaded ? &*loaded : nullptr);
+        if (std::string error = writeSessionFile(options.saveSessionPath, session);
+            !error.empty()) {
+            return fail(exitOutput, error);
+        }
+        if (!options.haveOutput) {
+            return exitDone;
+        }
+    }
+    if (!history) {
+        return fail(exitUsage, "no history: give --history FILE, or a session that has one");
+    }
+    if (defined.empty() && !options.metricsPath.empty() && record && !options.haveOutput) {
+        // The record measured alone.
+        const LoopMetrics metrics = loopMetrics(record->strains, record->stresses,
+                                                band.value_or(defaultRecordReversalBand(record->strains)));
+        if (std::string error =
+                writeTable(options.metricsPath, metricsTableText({{"TEST", &metrics}}, separator));
+            !error.empty()) {
+            return fail(exitOutput, error);
+        }
+        return exitDone;
+    }
+
+    DispHistory strains;
+    strains.values = std::move(history->values);
+    std::vector<UniaxialMaterial*> selected;
+    for (const DefinedMaterial& m : defined) {
+        selected.push_back(m.material.get());
+    }
+    LoopOptions loopOptions;
+    loopOptions.recordTangents = options.tangents;
+    const auto computeStart = std::chrono::steady_clock::now();
+    const LoopResult result = computeLoops(selected, {&strains}, loopOptions);
+    // For benchmarks: the time of the computation alone, without reading and writing.
+    if (const char* timing = std::getenv("LOOPLAB_BATCH_TIMING"); timing != nullptr && *timing == '1') {
+        const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - computeStart;
+        std::fprintf(stderr, "compute_seconds=%.6f\n", seconds.count());
+    }
+    const std::vector<LoopColumn> columns = loopColumns(result, options.tangents);
+    reportNonFinite(result);
+
+    if (!options.comparePath.empty()) {
+        std::vector<ComparisonRow> rows;
+        for (const Loop& loop : result.loops) {
+            rows.push_back({loop.name, compareStresses(loop.stresses, record->stresses)});
+        }
+        if (std::string error =
+                writeTable(options.comparePath, comparisonTableText(rows, separator));
+            !error.empty()) {
+            return fail(exitOutput, error);
+        }
+    }
+    if (!options.metricsPath.empty()) {
+        std::vector<LoopMetrics> metrics;
+        metrics.reserve(result.loops.size() + 1);
+        std::vector<MetricsRows> rows;
+        for (const Loop& loop : result.loops) {
+            metrics.push_back(loopMetrics(result.strainsOf(loop), loop.stresses, band.value_or(0.0)));
+            rows.push_back({loop.name, &metrics.back()});
+        }
+        if (record) {
+            metrics.push_back(loopMetrics(record->strains, record->stresses,
+                                          band.value_or(defaultRecordReversalBand(record->strains))));
+            rows.push_back({"TEST", &metrics.back()});
+        }
+        if (std::string error = writeTable(options.metricsPath, metricsTableText(rows, separator));
+            !error.empty()) {
+            return fail(exitOutput, error);
+        }
+    }
 
     if (options.haveOutput) {
         if (std::string error = writeLoopCsvFile(options.outputPath, result, columns, separator);
@@ -278,5 +306,5 @@ int main(int argc, char** argv) {
     } else if (!writeToStandardOutput(result, columns, separator)) {
         return fail(exitOutput, "cannot write to standard output");
     }
-    return 0;
+    return exitDone;
 }

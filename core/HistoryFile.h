@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/TextFile.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,8 +40,5 @@ HistoryReadResult readHistoryText(std::string_view bytes, int firstLine, char de
 // Reads a history file. A file that cannot be opened or read gives the message
 // "Cannot open file "<path>". <reason>" and no values.
 HistoryReadResult readHistoryFile(const std::string& path, int firstLine, char decimalSeparator);
-
-// The message of a file that cannot be opened.
-std::string cannotOpenFileError(std::string_view path, std::string_view reason);
 
 } // namespace looplab

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/AtomicFile.h"
 #include "core/LoopComputation.h"
 
 #include <functional>
@@ -26,7 +27,7 @@ std::vector<LoopColumn> loopColumns(const LoopResult& result, bool withTangents 
 class LoopTableWriter {
 public:
     // Receives the text in pieces of a few hundred kilobytes; returns false to stop writing.
-    using Sink = std::function<bool(std::string_view piece)>;
+    using Sink = TextSink;
 
     static bool write(const LoopResult& result, const std::vector<LoopColumn>& columns,
                       char decimalSeparator, char fieldSeparator, const Sink& sink);
@@ -45,7 +46,5 @@ std::string csvFileName(std::string_view chosenPath);
 // "Cannot create file "<path>". <reason>"; the existing file is then left as it was.
 std::string writeLoopCsvFile(const std::string& path, const LoopResult& result,
                              const std::vector<LoopColumn>& columns, char decimalSeparator);
-
-std::string cannotCreateFileError(std::string_view path, std::string_view reason);
 
 } // namespace looplab

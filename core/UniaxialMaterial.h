@@ -58,9 +58,10 @@ public:
     // slot 14: always 0.
     virtual int integerHook();
 
-    // Not one of the fifteen slots: false once the model's own state has left the finite
-    // numbers (an extreme grown to infinity, say), so that its answers no longer mean anything
-    // even while its stress still reads finite. Models whose state cannot overflow keep true.
+    // Not one of the fifteen slots: false once the model's own state has overflowed, or grown
+    // so far that its next steps overflow (an extreme inflated towards infinity, say), so that
+    // its answers no longer mean anything even while its stress still reads finite. Models
+    // whose state cannot grow without bound keep true.
     virtual bool stateIsFinite() const { return true; }
 
     int materialTag() const { return tag; }

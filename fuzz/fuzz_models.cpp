@@ -3,27 +3,21 @@
 // Input: byte 0 picks the model, byte 1 the strain amplitude; then per parameter a selector
 // byte (default, a value from a small pool, a bounded decimal value, or any finite double /
 // any int) and its bytes; then up to maxSteps steps of an operation byte and two strain bytes.
+// Strains stay within ±1.
 //
-// Parameters the model's check refuses end the run. With accepted parameters every stress and
-// tangent must be finite, with one exception: once the model's arithmetic has left the double
-// range (the overflow or underflow flag is raised, as by a power of a large strain ratio to a
-// large exponent, or a power that rounds to zero and is then divided by) it may answer Inf or
-// NaN, until revertToInitial. Such range failures are properties of the models' algorithms,
-// not undefined arithmetic; the first one of each model is printed and the run goes on. A
-// non-finite answer without one (0/0, a division by an exact zero, a logarithm or a
-// fractional power of a negative number) is a finding, except where a model's algorithm
-// itself divides by zero in states that legitimate parameters reach (knownProperties below),
-// and except for parameters of extreme magnitude (a non-zero value below 1e-9 or above 1e10 in
-// magnitude, which only the raw doubles give): there rounding and cancellation make exact
-// zeros without raising a range flag. After a tolerated non-finite answer the material's state
-// may hold it, so the rest of the run up to revertToInitial is not judged.
+// Parameters the catalogue refuses end the run. With accepted parameters every stress, tangent
+// and strain must be finite, with one exception: a model whose own state has left the finite
+// numbers says so (stateIsFinite), as HystereticMaterial does when its damage inflates an
+// extreme to infinity. That growth is the model's algorithm; it is printed once per model, and
+// the run is not judged again until revertToInitial. Any other non-finite answer is a finding.
 
 #include "FuzzInput.h"
 
 #include "core/UniaxialMaterial.h"
 #include "materials/Catalogue.h"
-#include "materials/concrete/Concrete07.h"
+#include "materials/MaterialBuilder.h"
 
+#include <algorithm>
 #include <cfenv>
 #include <cmath>
 #include <cstdio>
@@ -48,18 +42,13 @@ constexpr int intPool[] = {0, 1, 2, 3, -1, 5, 10, 50, 100, 1000};
 
 struct Parameters {
     looplab::ParameterValues values;
-    bool extreme = false; ///< some value is non-zero and below 1e-9 or above 1e10 in magnitude
 };
 
-double defaultValue(const looplab::ParameterSpec& parameter) {
-    return std::strtod(std::string(parameter.defaultText).c_str(), nullptr);
-}
-
-// sign · m · 10^e with m in [1, 10) and e in [-9, 9].
+// sign · m · 10^e with m in [1, 10) and e in [-13, 13].
 double boundedValue(ByteReader& in) {
     const std::uint8_t shape = in.byte();
     const double mantissa = 1.0 + 9.0 * in.u16() / 65536.0;
-    const double value = mantissa * std::pow(10.0, static_cast<int>(shape % 19) - 9);
+    const double value = mantissa * std::pow(10.0, static_cast<int>(shape % 27) - 13);
     return (shape & 0x80) != 0 ? -value : value;
 }
 
@@ -99,14 +88,10 @@ double pickInt(ByteReader& in, double fallback) {
 
 Parameters pickParameters(ByteReader& in, const looplab::ModelEntry& model) {
     Parameters p;
-    for (const looplab::ParameterSpec& parameter : model.parameters) {
-        const double fallback = defaultValue(parameter);
+    for (const looplab::ParameterEntry& parameter : model.parameters) {
+        const double fallback = looplab::defaultValue(parameter);
         p.values.push_back(parameter.type == looplab::ParameterType::Int ? pickInt(in, fallback)
-                                                                    : pickDouble(in, fallback));
-        const double magnitude = std::fabs(p.values.back());
-        if (magnitude != 0.0 && (magnitude < 1e-9 || magnitude > 1e10)) {
-            p.extreme = true;
-        }
+                                                                          : pickDouble(in, fallback));
     }
     return p;
 }
@@ -123,157 +108,51 @@ void printParameters(const looplab::ModelEntry& model, const Parameters& p, int 
     std::fprintf(stderr, "\n");
 }
 
-// What was driven since the material was built or last reverted to its initial state.
-struct DrivenHistory {
-    double least = 0.0;          ///< smallest trial strain
-    double greatest = 0.0;       ///< largest trial strain
-    bool zeroAfterTrial = false; ///< a trial at strain 0 followed another trial, then commit
-    bool tinyStep = false;       ///< a trial moved the strain, by 1e-12 or less
-};
-
-// A state in which a model's algorithm divides by zero with parameters its check rightly
-// accepts: non-finite answers are tolerated there (and printed once).
-struct KnownProperty {
-    std::string_view model;
-    bool (*applies)(const looplab::UniaxialMaterial&, const looplab::ParameterValues&,
-                    const DrivenHistory&, double nonFinite);
-    const char* what;
-};
-
-const KnownProperty knownProperties[] = {
-    // The same collapse as SteelMPF's below: a curvature R0·(1 - CR1) under 1/20 flattens a
-    // branch onto the hardening line through its reversal point, and a yield strain Fy/E below
-    // 1e-12 is lost in rounding; a later branch then starts on its own asymptote intersection.
-    // Any decrease or increase of the strain, however small, starts a new branch: a reversal
-    // of a few units in the last place from a point on a hardening asymptote leaves the stress
-    // on it, and the reversal back then starts on its own asymptote intersection as well.
-    {"Steel02",
-     [](const looplab::UniaxialMaterial&, const looplab::ParameterValues& v, const DrivenHistory& h,
-        double) {
-         return h.tinyStep || v[3] * (1.0 - v[4]) < 0.05 || std::fabs(v[0] / v[1]) < 1e-12;
-     },
-     "a curvature near zero or a yield strain lost in rounding puts a reversal point on the "
-     "next branch's asymptote intersection"},
-    // Branch curves are normalised by the strain from the reversal point to the intersection of
-    // the elastic line with the hardening asymptote of the new direction. With bp != bn the two
-    // hardening asymptotes are not parallel; near and past where they cross, a reversal point
-    // can lie behind that intersection and the curve raises a negative strain ratio to the
-    // power R.
-    // The same happens after a trial at strain exactly 0 that follows another trial: by design
-    // it returns at once, keeping the earlier trial's strain and stress over the committed
-    // history, and committing that mixture misplaces the next branch. And when the curvature
-    // R = R0·(1 - cR1·xi/(cR2 + xi)) can fall below about 1/20 (R0·(1 - cR1) < 0.05), the
-    // factor (1 + x^R)^(1/R) grows so large that a branch collapses in rounding onto the
-    // hardening line through its reversal point; a reversal from there starts on the next
-    // branch's own asymptote, and its strain span is zero.
-    // Finally, a yield strain below 1e-12 is lost in the rounding of ordinary strains, and
-    // asymptote intersections then coincide with reversal points. Beyond these, a strain within
-    // rounding of a reversal point gives a normalised strain of about -1e-13, and the
-    // non-integer power of it is NaN too (for previous branches the algorithm expects this): a
-    // NaN is therefore always taken as this property, and only an infinite answer, a division
-    // by zero, remains a finding.
-    {"SteelMPF",
-     [](const looplab::UniaxialMaterial&, const looplab::ParameterValues& v, const DrivenHistory& h,
-        double nonFinite) {
-         return std::isnan(nonFinite) || h.zeroAfterTrial || v[3] != v[4] ||
-                v[5] * (1.0 - v[6]) < 0.05 || std::fmin(v[0], v[1]) / v[2] < 1e-12;
-     },
-     "a reversal point behind or on the new branch's asymptote intersection (hardening "
-     "asymptotes that cross, a committed skipped trial, or a curvature near zero) gives a "
-     "negative or undefined normalised strain"},
-    // The transition rules divide, unguarded, by the unloading quantities: the strain between an
-    // unloading point and its plastic strain (zero when the unloading point carries zero or
-    // negligible stress: past the zero of an envelope, on a steep fall near it, or still unset
-    // at (0, 0)), the strain span of a straight branch, the denominators of the return strains.
-    // Histories with default parameters reach such states, so a non-finite answer on a
-    // transition rule is tolerated; the envelopes (rules 1, 2, 5, 6) depend on the parameters
-    // alone and must stay finite. A shape factor Ec·ec/fc or Ec·et/ft below 1e-12 loses Tsai's
-    // denominator near the peak in rounding.
-    {"Concrete07",
-     [](const looplab::UniaxialMaterial& m, const looplab::ParameterValues&, const DrivenHistory&,
-        double) {
-         const auto& c = dynamic_cast<const looplab::Concrete07&>(m);
-         if (std::fabs(c.compressionN()) < 1e-12 || std::fabs(c.tensionN()) < 1e-12) {
-             return true;
-         }
-         const int rule = c.currentRule();
-         return rule != 1 && rule != 2 && rule != 5 && rule != 6;
-     },
-     "a transition rule divides by a zero unloading quantity"},
-    // Without pinching the reloading line ends exactly at its target, the extreme strain scaled
-    // by 1 + damage, and a negative damage makes its last segment 0/0. The energy part of the
-    // damage, damage2 times the dissipated energy, turns negative when that energy (a
-    // trapezoidal sum over the steps) is negative at a reversal, as coarse steps can make it.
-    {"HystereticMaterial",
-     [](const looplab::UniaxialMaterial&, const looplab::ParameterValues& v, const DrivenHistory&,
-        double) { return v[12] == 1.0 && v[13] == 1.0 && v[15] > 0.0; },
-     "a negative dissipated energy makes the damage negative, and reloading without pinching "
-     "divides 0/0"},
-};
-
-const KnownProperty* knownPropertyOf(std::string_view model) {
-    for (const KnownProperty& k : knownProperties) {
-        if (k.model == model) {
-            return &k;
-        }
-    }
-    return nullptr;
-}
-
-[[noreturn]] void reportNonFinite(const looplab::ModelEntry& model, const Parameters& p, int step,
-                                  double strain, const char* what, double value) {
-    std::fprintf(stderr, "non-finite answer without a range failure, ");
-    printParameters(model, p, step, strain, what, value);
-    std::abort();
-}
-
 class Driver {
   public:
     Driver(const looplab::ModelEntry& model, const Parameters& p,
            std::unique_ptr<looplab::UniaxialMaterial> material)
         : model(model), parameters(p), material(std::move(material)) {}
 
-    // Called after each operation on the material: a non-finite value is tolerated only after
-    // an overflow or underflow since the material was built or last reverted to its initial
-    // state, with a parameter of extreme magnitude, or in a known property of the model's
-    // algorithm (see the top of the file); otherwise it aborts the run as a finding.
+    // Called after each operation on the material: a non-finite value is a finding unless the
+    // material reports that its own state has overflowed.
     void expectFinite(const char* what, double value) {
-        if (std::isfinite(value) || poisoned) {
+        if (std::isfinite(value) || stateOverflowed) {
             return;
         }
-        if (std::fetestexcept(FE_OVERFLOW | FE_UNDERFLOW) != 0) {
-            noteTolerated("range failure", what, value);
+        if (!material->stateIsFinite()) {
+            noteStateOverflow(what, value);
             return;
         }
-        if (parameters.extreme) {
-            noteTolerated("extreme parameter magnitude", what, value);
-            return;
-        }
-        if (known != nullptr && known->applies(*material, parameters.values, range, value)) {
-            noteTolerated(known->what, what, value);
-            return;
-        }
-        reportNonFinite(model, parameters, step, strain, what, value);
+        std::fprintf(stderr, "non-finite answer from accepted parameters, ");
+        printParameters(model, parameters, step, strain, what, value);
+        std::abort();
     }
 
-    void trial(double e) {
-        const double moved = std::fabs(e - material->currentStrain());
-        range.tinyStep = range.tinyStep || (moved > 0.0 && moved <= 1e-12);
-        strain = e;
-        range.least = std::fmin(range.least, e);
-        range.greatest = std::fmax(range.greatest, e);
-        material->applyTrialStrain(e, 0.0);
-        if (trace) {
-            std::fprintf(stderr, "step %d: strain %.17g stress %.17g tangent %.17g\n", step, e,
-                         material->currentStress(), material->currentTangent());
-        }
+    void judge() {
         expectFinite("stress", material->currentStress());
         expectFinite("tangent", material->currentTangent());
         expectFinite("strain", material->currentStrain());
     }
 
+    void trial(double e) {
+        strain = e;
+        material->applyTrialStrain(e, 0.0);
+        if (trace) {
+            std::fprintf(stderr, "step %d: strain %.17g stress %.17g tangent %.17g\n", step, e,
+                         material->currentStress(), material->currentTangent());
+        }
+        judge();
+    }
+
+    void commit() {
+        material->commit();
+        if (!stateOverflowed && !material->stateIsFinite()) {
+            noteStateOverflow("committed state", 0.0);
+        }
+    }
+
     void run(ByteReader& in, double amplitude) {
-        constructionRangeFlags = std::fetestexcept(FE_OVERFLOW | FE_UNDERFLOW);
         expectFinite("initial tangent", material->initialTangent());
         double previous = 0.0;
         for (step = 0; step < maxSteps && !in.empty(); ++step) {
@@ -282,10 +161,8 @@ class Driver {
             switch (op >> 4) {
             case 12: { // a second trial before the commit replaces the first
                 trial(e);
-                const double second = nextStrain(in.byte() & 0x0F, in, e, amplitude);
-                trial(second);
-                material->commit();
-                range.zeroAfterTrial = range.zeroAfterTrial || second == 0.0;
+                trial(nextStrain(in.byte() & 0x0F, in, e, amplitude));
+                commit();
                 break;
             }
             case 13: // a trial that is dropped
@@ -297,85 +174,88 @@ class Driver {
                 continue; // previous stays the committed strain
             case 14:
                 material->revertToInitial();
-                // Derived constants the constructor let overflow stay with the material.
-                std::feclearexcept(FE_ALL_EXCEPT);
-                if (constructionRangeFlags != 0) {
-                    std::feraiseexcept(constructionRangeFlags);
-                }
-                range = DrivenHistory{};
-                poisoned = false;
+                stateOverflowed = false;
                 trial(e);
-                material->commit();
+                commit();
                 break;
             case 15: { // continue on a clone; the original takes one more step of its own
                 std::unique_ptr<looplab::UniaxialMaterial> copy = material->clone();
                 trial(e);
-                material->commit();
+                commit();
                 material = std::move(copy);
                 expectFinite("clone's initial tangent", material->initialTangent());
                 trial(e);
-                material->commit();
+                commit();
                 break;
             }
-            default: {
-                double stress = 0.0, tangent = 0.0;
+            default:
                 if ((op & 0x40) != 0) {
-                    const double moved = std::fabs(e - material->currentStrain());
-                    range.tinyStep = range.tinyStep || (moved > 0.0 && moved <= 1e-12);
+                    double stress = 0.0, tangent = 0.0;
                     strain = e;
-                    range.least = std::fmin(range.least, e);
-                    range.greatest = std::fmax(range.greatest, e);
                     material->applyTrialStrainAndRespond(e, stress, tangent, 0.0);
                     if (trace) {
-                        std::fprintf(stderr, "step %d: strain %.17g stress %.17g (respond)\n", step,
-                                     e, material->currentStress());
+                        std::fprintf(stderr, "step %d: strain %.17g stress %.17g (respond)\n",
+                                     step, e, material->currentStress());
                     }
-                    expectFinite("stress", material->currentStress());
-                    expectFinite("tangent", material->currentTangent());
+                    judge();
                 } else {
                     trial(e);
                 }
-                material->commit();
+                commit();
                 break;
-            }
             }
             previous = material->currentStrain();
         }
     }
 
   private:
-    // Prints the first tolerated non-finite answer of each model and reason. The material's
-    // state may now hold the value, so later non-finite answers are its consequences and are
-    // tolerated too, until revertToInitial.
-    void noteTolerated(const char* reason, const char* what, double value) {
-        poisoned = true;
+    // Prints the first state overflow of each model; the run is not judged again until
+    // revertToInitial, since every later answer derives from the overflowed state.
+    void noteStateOverflow(const char* what, double value) {
+        stateOverflowed = true;
         static std::vector<std::string> printed;
-        std::string key = std::string(model.className) + ": " + reason;
+        const std::string key(model.className);
         for (const std::string& p : printed) {
             if (p == key) {
                 return;
             }
         }
-        printed.push_back(std::move(key));
-        std::fprintf(stderr, "tolerated (%s), ", reason);
+        printed.push_back(key);
+        std::fprintf(stderr, "the model's state overflowed (damage growth), ");
         printParameters(model, parameters, step, strain, what, value);
     }
 
     static double nextStrain(int kind, ByteReader& in, double previous, double amplitude) {
+        double e = 0.0;
         switch (kind) {
         case 10:
-            return previous + 1e-17; // below the models' increment tolerance
+            e = previous + 1e-17; // below the models' increment tolerance
+            break;
         case 11:
-            return previous - 3e-16; // just above it
+            e = previous - 3e-16; // just above it
+            break;
         case 12:
-            return previous;
+            e = previous;
+            break;
         case 13:
-            return 0.0;
+            e = 0.0;
+            break;
         case 14:
-            return previous + amplitude * static_cast<std::int8_t>(in.byte()) / 1270.0;
-        default:
-            return amplitude * static_cast<std::int16_t>(in.u16()) / 32767.0;
+            e = previous + amplitude * static_cast<std::int8_t>(in.byte()) / 1270.0;
+            break;
+        case 9: { // one to four ulps either way
+            const std::uint8_t ulps = in.byte();
+            e = previous;
+            for (int i = ulps % 4; i >= 0; --i) {
+                e = std::nextafter(e, (ulps & 0x80) != 0 ? 2.0 : -2.0);
+            }
+            break;
         }
+        default:
+            e = amplitude * static_cast<std::int16_t>(in.u16()) / 32767.0;
+            break;
+        }
+        return std::clamp(e, -1.0, 1.0);
     }
 
     const looplab::ModelEntry& model;
@@ -383,10 +263,7 @@ class Driver {
     std::unique_ptr<looplab::UniaxialMaterial> material;
     int step = 0;
     double strain = 0.0;
-    DrivenHistory range;
-    int constructionRangeFlags = 0;
-    bool poisoned = false; ///< a non-finite answer was tolerated since the last revertToInitial
-    const KnownProperty* known = knownPropertyOf(model.className);
+    bool stateOverflowed = false; ///< the state overflowed since the last revertToInitial
 };
 
 } // namespace
@@ -411,15 +288,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ByteReader in(data, size);
     const looplab::ModelEntry& model = catalogue[in.byte() % catalogue.size()];
     const double amplitude = amplitudes[in.byte() % std::size(amplitudes)];
-    if (!model.available() || (onlyModel != nullptr && model.className != onlyModel)) {
+    if (onlyModel != nullptr && model.className != onlyModel) {
         return 0;
     }
     const Parameters parameters = pickParameters(in, model);
-    if (!model.check(parameters.values).empty()) {
+    looplab::BuildOutcome built = looplab::buildMaterial(model, parameters.values);
+    if (!built.built()) {
         return 0;
     }
-    std::feclearexcept(FE_ALL_EXCEPT);
-    Driver driver(model, parameters, model.factory(0, parameters.values));
+    Driver driver(model, parameters, std::move(built.material));
     driver.run(in, amplitude);
     return 0;
 }

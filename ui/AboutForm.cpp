@@ -201,7 +201,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
 }
 
 void TAboutBox::GuideLinkClick() {
-    modalSeam().openUrl(userGuideUrl());
+    openUserGuide(this);
 }
 
 } // namespace looplab

@@ -3,6 +3,7 @@
 #include "ui/AnimationHost.h"
 
 #include <QCloseEvent>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,6 +12,7 @@
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QSpinBox>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -77,6 +79,18 @@ TForm17::TForm17(AnimationHost* host, QWidget* parent)
     btn1 = new QPushButton("Close", this);
     btn1->setObjectName("btn1");
 
+    lblStepSize = new QLabel("Step Size", this);
+    lblStepSize->setObjectName("lblStepSize");
+    spnStepSize = new QSpinBox(this);
+    spnStepSize->setObjectName("spnStepSize");
+    spnStepSize->setRange(1, 1);
+    spnStepSize->setValue(1);
+    spnStepSize->setAccelerated(true);
+    const QString stepHelp = "Steps each tick moves on; the speed sets how often it ticks.";
+    spnStepSize->setToolTip(stepHelp);
+    lblStepSize->setToolTip(stepHelp);
+    lblStepSize->setBuddy(spnStepSize);
+
     tmrModetmr1 = new QTimer(this);
     tmrModetmr1->setObjectName("tmrModetmr1");
     tmrModetmr1->setInterval(20);
@@ -87,10 +101,17 @@ TForm17::TForm17(AnimationHost* host, QWidget* parent)
     top->addWidget(lbl3);
     top->addWidget(edt1);
 
-    auto* bottom = new QHBoxLayout;
-    bottom->addStretch(1);
-    bottom->addWidget(btn1);
-    bottom->addStretch(1);
+    // Close in the middle, the step size left of it.
+    auto* bottom = new QGridLayout;
+    auto* stepSize = new QHBoxLayout;
+    stepSize->setSpacing(4);
+    stepSize->addWidget(lblStepSize);
+    stepSize->addWidget(spnStepSize);
+    stepSize->addStretch(1);
+    bottom->addLayout(stepSize, 0, 0);
+    bottom->addWidget(btn1, 0, 1);
+    bottom->setColumnStretch(0, 1);
+    bottom->setColumnStretch(2, 1);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(8, 8, 8, 8);
@@ -120,8 +141,18 @@ TForm17::~TForm17() {
     }
 }
 
+int TForm17::defaultStepSize(int pointCount) {
+    return std::max(1, (pointCount + ticksPerReplay - 1) / ticksPerReplay);
+}
+
 void TForm17::setStepRange(int pointCount) {
     const int last = std::max(pointCount - 1, 0);
+    // A new plot gets the step size of its length; the same plot keeps the user's choice.
+    spnStepSize->setRange(1, std::max(1, last));
+    if (pointCount != stepSizeFor_) {
+        stepSizeFor_ = pointCount;
+        spnStepSize->setValue(defaultStepSize(pointCount));
+    }
     selStart = 0;
     selEnd = last;
     // Narrowing the range would clamp the position and report it as a move; the current step
@@ -164,7 +195,14 @@ void TForm17::tmrModetmr1Timer() {
         return;
     }
     inTick_ = true;
-    host_->setAnimationStep(host_->animationStep() + 1);
+    // The last point is shown on the way past it, whatever the step size.
+    const int step = host_->animationStep();
+    const int last = trckbr2->maximum();
+    int next = step + spnStepSize->value();
+    if (step < last && next > last) {
+        next = last;
+    }
+    host_->setAnimationStep(next);
     host_->showStep(); // wraps the step to 0 past the last point
     showCurrentStep();
     // Moving the bar reports the move like a drag does (trckbr2Change), which shows the same
@@ -195,22 +233,73 @@ void TForm17::closeEvent(QCloseEvent* event) {
 }
 
 void TForm17::showEvent(QShowEvent* event) {
-    if (!centred_) {
-        centred_ = true;
+    if (!placed_) {
+        placed_ = true;
         const QWidget* owner = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
-        QRect area;
-        if (owner != nullptr && owner->isVisible()) {
-            area = owner->frameGeometry();
-        } else if (const QScreen* s = screen()) {
-            area = s->availableGeometry();
-        }
-        if (area.isValid()) {
-            QRect frame = frameGeometry();
-            frame.moveCenter(area.center());
-            move(frame.topLeft());
+        const QScreen* where =
+            owner != nullptr && owner->screen() != nullptr ? owner->screen() : screen();
+        if (where != nullptr) {
+            const QRect area = where->availableGeometry();
+            // The frame this window will have, judged by its owner's.
+            const QSize frameExtra = owner != nullptr && owner->isVisible()
+                                         ? owner->frameGeometry().size() - owner->size()
+                                         : QSize(0, 0);
+            const QSize frame = size() + frameExtra;
+            if (owner != nullptr && owner->isVisible()) {
+                QRect keep;
+                if (keepVisible_ && keepVisible_->isVisible()) {
+                    keep = QRect(keepVisible_->mapToGlobal(QPoint(0, 0)), keepVisible_->size());
+                }
+                move(placeBeside(owner->frameGeometry(), keep, frame, area));
+            } else {
+                QRect centred(QPoint(), frame);
+                centred.moveCenter(area.center());
+                move(centred.topLeft());
+            }
         }
     }
     QWidget::showEvent(event);
+}
+
+QPoint placeBeside(const QRect& owner, const QRect& keepVisible, const QSize& size,
+                   const QRect& screen) {
+    constexpr int gap = 4;
+    // Moves a rectangle into the screen along one axis (the other one decides the side).
+    auto clampX = [&](QRect r) {
+        r.moveLeft(std::clamp(r.left(), screen.left(),
+                              std::max(screen.left(), screen.right() - r.width() + 1)));
+        return r;
+    };
+    auto clampY = [&](QRect r) {
+        r.moveTop(std::clamp(r.top(), screen.top(),
+                             std::max(screen.top(), screen.bottom() - r.height() + 1)));
+        return r;
+    };
+    const QRect candidates[] = {
+        clampY(QRect(QPoint(owner.right() + 1 + gap, owner.top()), size)),
+        clampX(QRect(QPoint(owner.left(), owner.bottom() + 1 + gap), size)),
+        clampY(QRect(QPoint(owner.left() - gap - size.width(), owner.top()), size)),
+        clampX(QRect(QPoint(owner.left(), owner.top() - gap - size.height()), size)),
+    };
+    for (const QRect& candidate : candidates) {
+        if (screen.contains(candidate)) {
+            return candidate.topLeft();
+        }
+    }
+    // Nothing fits beside: inside the screen, over as little of the kept widget as may be.
+    QPoint best;
+    long long bestCover = -1;
+    for (const QRect& candidate : candidates) {
+        const QRect inside = clampX(clampY(candidate));
+        const QRect covered = inside & keepVisible;
+        const long long cover =
+            covered.isEmpty() ? 0 : static_cast<long long>(covered.width()) * covered.height();
+        if (bestCover < 0 || cover < bestCover) {
+            bestCover = cover;
+            best = inside.topLeft();
+        }
+    }
+    return best;
 }
 
 } // namespace looplab

@@ -24,4 +24,8 @@ const DialogTable& concrete01DialogTable() {
     return table;
 }
 
+namespace {
+const DialogTableRegistration registration(&concrete01DialogTable);
+} // namespace
+
 } // namespace looplab

@@ -27,4 +27,8 @@ const DialogTable& concrete02DialogTable() {
     return table;
 }
 
+namespace {
+const DialogTableRegistration registration(&concrete02DialogTable);
+} // namespace
+
 } // namespace looplab

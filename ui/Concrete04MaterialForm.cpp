@@ -28,4 +28,8 @@ const DialogTable& concrete04DialogTable() {
     return table;
 }
 
+namespace {
+const DialogTableRegistration registration(&concrete04DialogTable);
+} // namespace
+
 } // namespace looplab

@@ -31,4 +31,8 @@ const DialogTable& concrete06DialogTable() {
     return table;
 }
 
+namespace {
+const DialogTableRegistration registration(&concrete06DialogTable);
+} // namespace
+
 } // namespace looplab

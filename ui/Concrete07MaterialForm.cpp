@@ -28,4 +28,8 @@ const DialogTable& concrete07DialogTable() {
     return table;
 }
 
+namespace {
+const DialogTableRegistration registration(&concrete07DialogTable);
+} // namespace
+
 } // namespace looplab

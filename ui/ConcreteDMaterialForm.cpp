@@ -30,4 +30,8 @@ const DialogTable& concreteDDialogTable() {
     return table;
 }
 
+namespace {
+const DialogTableRegistration registration(&concreteDDialogTable);
+} // namespace
+
 } // namespace looplab

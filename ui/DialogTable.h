@@ -29,7 +29,13 @@ struct DialogTable {
     std::vector<DialogField> fields;
 };
 
-// The fourteen dialog tables, in catalogue order.
+// Each dialog table unit registers its table at start-up with one static object of this type;
+// the generic dialog, the manager and the guide find the tables through dialogTables().
+struct DialogTableRegistration {
+    explicit DialogTableRegistration(const DialogTable& (*table)());
+};
+
+// Every registered dialog table, in catalogue order.
 const std::vector<DialogTable>& dialogTables();
 // The table of a model's dialog, or nullptr.
 const DialogTable* dialogTableFor(std::string_view className);

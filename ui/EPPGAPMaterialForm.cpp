@@ -25,4 +25,8 @@ const DialogTable& eppGapMaterialDialogTable() {
     return table;
 }
 
+namespace {
+const DialogTableRegistration registration(&eppGapMaterialDialogTable);
+} // namespace
+
 } // namespace looplab

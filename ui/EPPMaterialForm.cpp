@@ -24,4 +24,8 @@ const DialogTable& elasticPPMaterialDialogTable() {
     return table;
 }
 
+namespace {
+const DialogTableRegistration registration(&elasticPPMaterialDialogTable);
+} // namespace
+
 } // namespace looplab

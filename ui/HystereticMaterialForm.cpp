@@ -40,4 +40,8 @@ const DialogTable& hystereticMaterialDialogTable() {
     return table;
 }
 
+namespace {
+const DialogTableRegistration registration(&hystereticMaterialDialogTable);
+} // namespace
+
 } // namespace looplab

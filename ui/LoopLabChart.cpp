@@ -1,5 +1,7 @@
 #include "ui/LoopLabChart.h"
 
+#include "core/LoopComputation.h"
+
 #include <QFile>
 #include <QImageWriter>
 #include <QToolTip>
@@ -16,7 +18,7 @@ namespace looplab {
 // a few runs per cell rather than point by point, and a search near the cursor visits only
 // the cells around it.
 class LoopPointIndex {
-public:
+  public:
     explicit LoopPointIndex(const LoopCurve& curve) {
         bool foundKeys = false;
         bool foundValues = false;
@@ -92,7 +94,7 @@ public:
         }
     }
 
-private:
+  private:
     static constexpr int cells = 256;
 
     int column(double x) const {
@@ -118,11 +120,11 @@ const QColor gridColor(169, 169, 169);
 const QColor axisColor(64, 64, 64);
 
 // Fourteen well-separated colours, one per model of the catalogue, then repeated.
-const QColor seriesPalette[] = {
-    QColor(31, 119, 180), QColor(214, 39, 40),  QColor(44, 160, 44),  QColor(255, 127, 14),
-    QColor(148, 103, 189), QColor(23, 190, 207), QColor(140, 86, 75),  QColor(227, 119, 194),
-    QColor(188, 189, 34), QColor(0, 0, 128),    QColor(128, 0, 0),    QColor(0, 128, 128),
-    QColor(255, 0, 255),  QColor(96, 96, 96)};
+const QColor seriesPalette[] = {QColor(31, 119, 180), QColor(214, 39, 40),   QColor(44, 160, 44),
+                                QColor(255, 127, 14), QColor(148, 103, 189), QColor(23, 190, 207),
+                                QColor(140, 86, 75),  QColor(227, 119, 194), QColor(188, 189, 34),
+                                QColor(0, 0, 128),    QColor(128, 0, 0),     QColor(0, 128, 128),
+                                QColor(255, 0, 255),  QColor(96, 96, 96)};
 
 QBrush verticalGradient() {
     QLinearGradient gradient(0, 0, 0, 1);
@@ -132,26 +134,128 @@ QBrush verticalGradient() {
     return QBrush(gradient);
 }
 
-class FormattedTicker : public QCPAxisTicker {
-public:
-    explicit FormattedTicker(int decimals_) : decimals(decimals_) {}
+// Tick labels that never overlap: fewer ticks while the labels would touch, and, where the
+// fixed-decimal labels would run long (very large values) or stop telling ticks apart (very
+// small steps), a compact scientific form ("2.5e-9", "1.2e12").
+class AxisTicker : public QCPAxisTicker {
+  public:
+    // decimals < 0: the chart's default labels, only thinned out.
+    AxisTicker(const QCPAxis* axis_, int decimals_) : axis(axis_), decimals(decimals_) {}
 
-protected:
-    QString getTickLabel(double tick, const QLocale& locale, QChar, int) override {
+    static constexpr int preferredTickCount = 5;
+    static constexpr double largeMagnitude = 1e7; ///< from here on labels would pass 9 characters
+
+  protected:
+    void generate(const QCPRange& range, const QLocale& locale, QChar formatChar, int precision,
+                  QVector<double>& ticks, QVector<double>* subTicks,
+                  QVector<QString>* tickLabels) override {
+        for (int count = preferredTickCount;; --count) {
+            setTickCount(count);
+            chooseLabelForm(range, getTickStep(range));
+            QCPAxisTicker::generate(range, locale, formatChar, precision, ticks, subTicks,
+                                    tickLabels);
+            if (count <= 2 || tickLabels == nullptr || labelsFit(range, ticks, *tickLabels)) {
+                break;
+            }
+        }
+    }
+
+    QString getTickLabel(double tick, const QLocale& locale, QChar formatChar,
+                         int precision) override {
+        if (compact) {
+            return compactLabel(tick, locale);
+        }
+        if (decimals < 0) {
+            return QCPAxisTicker::getTickLabel(tick, locale, formatChar, precision);
+        }
         return formatAxisNumber(tick, decimals, locale);
     }
 
-private:
+  private:
+    void chooseLabelForm(const QCPRange& range, double step) {
+        const double largest = std::max(std::fabs(range.lower), std::fabs(range.upper));
+        compact = decimals >= 0 && std::isfinite(step) && step > 0.0 &&
+                  (largest >= largeMagnitude || step < 0.5 * std::pow(10.0, -decimals));
+        if (!compact) {
+            return;
+        }
+        tickStep = step;
+        // Enough significant digits to tell neighbouring ticks apart (steps of 2.5 need one
+        // more than steps of 1, 2 or 5).
+        const int top = static_cast<int>(std::floor(std::log10(std::max(largest, step))));
+        const int bottom = static_cast<int>(std::floor(std::log10(step)));
+        significantDigits = std::clamp(top - bottom + 2, 1, 15);
+    }
+
+    QString compactLabel(double tick, const QLocale& locale) const {
+        if (!std::isfinite(tick)) {
+            return QString();
+        }
+        if (std::fabs(tick) < tickStep * 1e-6) {
+            return QStringLiteral("0");
+        }
+        // "1.50000e+12" → mantissa without trailing zeros, exponent without '+' and leading 0s.
+        QString text = QString::number(tick, 'e', significantDigits - 1);
+        const qsizetype e = text.indexOf(QLatin1Char('e'));
+        QString mantissa = text.left(e);
+        if (mantissa.contains(QLatin1Char('.'))) {
+            while (mantissa.endsWith(QLatin1Char('0'))) {
+                mantissa.chop(1);
+            }
+            if (mantissa.endsWith(QLatin1Char('.'))) {
+                mantissa.chop(1);
+            }
+        }
+        const int exponent = text.mid(e + 1).toInt();
+        mantissa.replace(QLatin1Char('.'), locale.decimalPoint());
+        if (exponent == 0) {
+            return mantissa;
+        }
+        return mantissa + QLatin1Char('e') + QString::number(exponent);
+    }
+
+    // Neighbouring labels keep a gap: side by side on a horizontal axis, one above the other
+    // on a vertical one.
+    bool labelsFit(const QCPRange& range, const QVector<double>& ticks,
+                   const QVector<QString>& labels) const {
+        if (axis == nullptr || axis->axisRect() == nullptr || range.size() <= 0.0) {
+            return true;
+        }
+        const bool horizontal = axis->orientation() == Qt::Horizontal;
+        const double length = horizontal ? axis->axisRect()->width() : axis->axisRect()->height();
+        if (length <= 0.0) {
+            return true;
+        }
+        const QFontMetrics metrics(axis->tickLabelFont());
+        for (qsizetype i = 0; i + 1 < ticks.size() && i + 1 < labels.size(); ++i) {
+            const double spacing = std::fabs(ticks[i + 1] - ticks[i]) / range.size() * length;
+            const double needed = horizontal ? 0.5 * (metrics.horizontalAdvance(labels[i]) +
+                                                      metrics.horizontalAdvance(labels[i + 1])) +
+                                                   minimumGap
+                                             : metrics.height() + 2.0;
+            if (spacing < needed) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    static constexpr double minimumGap = 8.0; ///< pixels between two labels side by side
+
+    const QCPAxis* axis;
     int decimals;
+    bool compact = false;
+    double tickStep = 1.0;
+    int significantDigits = 2;
 };
 
 // A legend entry drawn as a check box followed by the series' title in bold, in its colour.
 class CheckBoxLegendItem : public QCPPlottableLegendItem {
-public:
+  public:
     CheckBoxLegendItem(QCPLegend* legend, QCPAbstractPlottable* plottable)
         : QCPPlottableLegendItem(legend, plottable) {}
 
-protected:
+  protected:
     void draw(QCPPainter* painter) override {
         QFont font = mParentLegend->font();
         font.setBold(true);
@@ -165,8 +269,8 @@ protected:
         painter->drawRect(boxRect);
         if (mPlottable->visible()) {
             painter->setPen(QPen(color, 2));
-            painter->drawLine(QLineF(boxRect.left() + 2, boxRect.center().y(),
-                                     boxRect.center().x(), boxRect.bottom() - 2));
+            painter->drawLine(QLineF(boxRect.left() + 2, boxRect.center().y(), boxRect.center().x(),
+                                     boxRect.bottom() - 2));
             painter->drawLine(QLineF(boxRect.center().x(), boxRect.bottom() - 2,
                                      boxRect.right() - 2, boxRect.top() + 2));
         }
@@ -180,7 +284,8 @@ protected:
         font.setBold(true);
         const QFontMetrics metrics(font);
         const QSize text = metrics.size(0, mPlottable->name());
-        return QSize(metrics.height() + 3 + text.width(), std::max(text.height(), metrics.height())) +
+        return QSize(metrics.height() + 3 + text.width(),
+                     std::max(text.height(), metrics.height())) +
                QSize(mMargins.left() + mMargins.right(), mMargins.top() + mMargins.bottom());
     }
 };
@@ -224,8 +329,10 @@ LoopLabChart::LoopLabChart(QWidget* parent) : QCustomPlot(parent) {
     }
     xAxis2->setVisible(false);
     yAxis2->setVisible(false);
+    setLabelDecimals(-1, -1);
 
-    legend->setVisible(true);
+    // Nothing to list yet: no empty legend box.
+    legend->setVisible(false);
     legend->setFont(QFont(QStringLiteral("Verdana"), 8));
     legend->setBrush(QColor(255, 255, 255, 220));
     legend->setBorderPen(QPen(gridColor));
@@ -272,12 +379,8 @@ void LoopLabChart::setAxisTitles(const QString& bottom, const QString& left) {
 }
 
 void LoopLabChart::setLabelDecimals(int bottomDecimals, int leftDecimals) {
-    if (bottomDecimals >= 0) {
-        xAxis->setTicker(QSharedPointer<QCPAxisTicker>(new FormattedTicker(bottomDecimals)));
-    }
-    if (leftDecimals >= 0) {
-        yAxis->setTicker(QSharedPointer<QCPAxisTicker>(new FormattedTicker(leftDecimals)));
-    }
+    xAxis->setTicker(QSharedPointer<QCPAxisTicker>(new AxisTicker(xAxis, bottomDecimals)));
+    yAxis->setTicker(QSharedPointer<QCPAxisTicker>(new AxisTicker(yAxis, leftDecimals)));
 }
 
 QColor LoopLabChart::nextColor() {
@@ -299,16 +402,22 @@ void LoopLabChart::addToLegend(QCPAbstractPlottable* plottable) {
         legend->removeItem(legend->itemWithPlottable(plottable));
     }
     legend->addElement(legend->rowCount(), 0, new CheckBoxLegendItem(legend, plottable));
+    legend->setVisible(true);
 }
 
-QCPGraph* LoopLabChart::addMarker(const QColor& color, double x, double y, double size) {
+QCPGraph* LoopLabChart::newMarker(const QColor& color, double size) {
     auto* marker = new QCPGraph(xAxis, yAxis);
     marker->removeFromLegend();
     marker->setLayer(markers);
     marker->setLineStyle(QCPGraph::lsNone);
     marker->setPen(QPen(color, 1));
-    marker->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssCircle, QPen(color, 1),
-                                            QBrush(color), size));
+    marker->setScatterStyle(
+        QCPScatterStyle(QCPScatterStyle::ssCircle, QPen(color, 1), QBrush(color), size));
+    return marker;
+}
+
+QCPGraph* LoopLabChart::addMarker(const QColor& color, double x, double y, double size) {
+    QCPGraph* marker = newMarker(color, size);
     moveMarker(marker, x, y);
     return marker;
 }
@@ -327,13 +436,18 @@ void LoopLabChart::moveMarker(QCPGraph* marker, double x, double y) {
     }
 }
 
-void LoopLabChart::replotMarkers() { markers->replot(); }
+void LoopLabChart::replotMarkers() {
+    markers->replot();
+}
 
 void LoopLabChart::clearSeries() {
     clearPlottables();
     legend->clearItems();
+    legend->setVisible(false);
+    moveLegendInside();
     colorIndex = 0;
     indexes.clear();
+    startMarkers.clear();
 }
 
 void LoopLabChart::fullView() {
@@ -347,6 +461,118 @@ void LoopLabChart::fullView() {
             axis->scaleRange(1.05, range.center());
         }
     }
+}
+
+void LoopLabChart::invertAxes(Qt::Orientations axes, bool inverted) {
+    if (axes.testFlag(Qt::Horizontal)) {
+        xAxis->setRangeReversed(inverted);
+    }
+    if (axes.testFlag(Qt::Vertical)) {
+        yAxis->setRangeReversed(inverted);
+    }
+    replot();
+}
+
+// --- loops ------------------------------------------------------------------------------------
+
+void LoopLabChart::showLoops(const std::shared_ptr<const LoopResult>& result,
+                             const std::vector<QColor>& colors) {
+    clearSeries();
+    std::vector<LoopCurve*> curves;
+    for (const Loop& loop : result->loops) {
+        const std::size_t p = curves.size();
+        const QColor color = p < colors.size() && colors[p].isValid() ? colors[p] : nextColor();
+        // Aliasing pointers: each curve keeps the result alive and reads its vectors in place.
+        curves.push_back(addLoopCurve(QString::fromStdString(loop.name),
+                                      LoopCurve::Values(result, &result->strainsOf(loop)),
+                                      LoopCurve::Values(result, &loop.stresses), color));
+    }
+    // The markers follow every curve in the plottable list.
+    for (LoopCurve* curve : curves) {
+        const bool empty = curve->pointCount() == 0;
+        const double x = empty ? std::nan("") : curve->strainAt(0);
+        const double y = empty ? std::nan("") : curve->stressAt(0);
+        startMarkers.push_back({curve, addMarker(curve->pen().color(), x, y, 5)});
+    }
+    fullView();
+    placeLegend();
+}
+
+QCPGraph* LoopLabChart::startMarkerOf(const LoopCurve* loop) const {
+    for (const StartMarker& start : startMarkers) {
+        if (loop != nullptr && start.loop == loop) {
+            return start.marker;
+        }
+    }
+    return nullptr;
+}
+
+void LoopLabChart::moveStartMarkers(std::size_t step) {
+    for (const StartMarker& start : startMarkers) {
+        if (start.loop && start.marker && step < start.loop->pointCount()) {
+            moveMarker(start.marker, start.loop->strainAt(step), start.loop->stressAt(step));
+        }
+    }
+    replotMarkers();
+}
+
+void LoopLabChart::matchMarkersToLoops() {
+    for (const StartMarker& start : startMarkers) {
+        if (start.loop && start.marker) {
+            start.marker->setVisible(start.loop->visible());
+        }
+    }
+    replot();
+}
+
+// --- history ----------------------------------------------------------------------------------
+
+void LoopLabChart::addHistoryLine(const QString& name, const QColor& color) {
+    historySeries = new QCPGraph(xAxis, yAxis);
+    historySeries->setName(name);
+    historySeries->setPen(QPen(color, 1));
+    addToLegend(historySeries);
+    historyMarkerSeries = newMarker(color, 5);
+}
+
+void LoopLabChart::showHistory(const std::vector<double>& values) {
+    if (!historySeries || !historyMarkerSeries) {
+        return;
+    }
+    QVector<QCPGraphData> data(static_cast<qsizetype>(values.size()));
+    for (std::size_t k = 0; k < values.size(); ++k) {
+        const double v = std::isfinite(values[k]) ? values[k] : std::nan("");
+        data[static_cast<qsizetype>(k)] = QCPGraphData(static_cast<double>(k + 1), v);
+    }
+    historySeries->data()->set(data, true);
+    if (values.empty()) {
+        historyMarkerSeries->data()->clear();
+    } else {
+        moveMarker(historyMarkerSeries, 1.0, values.front());
+    }
+    fullView();
+    placeLegend();
+}
+
+void LoopLabChart::clearHistory() {
+    if (!historySeries || !historyMarkerSeries) {
+        return;
+    }
+    historySeries->data()->clear();
+    historyMarkerSeries->data()->clear();
+}
+
+void LoopLabChart::moveHistoryMarker(std::size_t step) {
+    if (!historySeries || !historyMarkerSeries) {
+        return;
+    }
+    const QSharedPointer<QCPGraphDataContainer> line = historySeries->data();
+    if (step >= static_cast<std::size_t>(line->size())) {
+        return;
+    }
+    const double value = line->at(static_cast<int>(step))->value;
+    moveMarker(historyMarkerSeries, static_cast<double>(step + 1), value);
+    replotMarkers();
 }
 
 void LoopLabChart::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -524,6 +750,126 @@ int LoopLabChart::nearestGraphPoint(const QCPGraph* graph, const QPointF& pixel,
         }
     }
     return best;
+}
+
+// --- legend -----------------------------------------------------------------------------------
+
+void LoopLabChart::moveLegendInside() {
+    if (legendColumn == nullptr) {
+        return;
+    }
+    legendColumn->take(legend);
+    plotLayout()->remove(legendColumn); // deletes the column and its spacer
+    plotLayout()->simplify();
+    legendColumn = nullptr;
+    axisRect()->insetLayout()->addElement(legend, Qt::AlignTop | Qt::AlignRight);
+    legend->setMargins(QMargins(7, 5, 7, 4));
+}
+
+void LoopLabChart::moveLegendOutside() {
+    if (legendColumn != nullptr) {
+        return;
+    }
+    axisRect()->insetLayout()->take(legend);
+    legendColumn = new QCPLayoutGrid;
+    legendColumn->setMargins(QMargins(0, 0, 6, 0));
+    plotLayout()->addElement(0, 1, legendColumn);
+    plotLayout()->setColumnStretchFactor(1, 0.001);
+    // The legend at the top of the plot area's height, a spacer below it.
+    legendColumn->addElement(0, 0, legend);
+    legendColumn->addElement(1, 0, new QCPLayoutElement(this));
+    legendColumn->setRowStretchFactor(0, 0.001);
+    legendColumn->setMinimumMargins(QMargins(0, axisRect()->margins().top(), 0, 0));
+}
+
+void LoopLabChart::placeLegend() {
+    moveLegendInside();
+    // Loops are tested by the lines they were drawn as, so they are drawn first; a history line
+    // is tested from its data once the layout is known.
+    bool loopsDrawn = false;
+    for (int p = 0; p < plottableCount() && !loopsDrawn; ++p) {
+        loopsDrawn = qobject_cast<LoopCurve*>(plottable(p)) != nullptr;
+    }
+    if (loopsDrawn) {
+        replot();
+    } else {
+        updateLayout();
+    }
+    if (legend->visible() && legend->itemCount() > 0 && seriesCross(legend->outerRect())) {
+        moveLegendOutside();
+    } else if (loopsDrawn) {
+        return;
+    }
+    replot();
+}
+
+namespace {
+
+bool segmentCrosses(const QRectF& rect, const QPointF& a, const QPointF& b) {
+    if (rect.contains(a) || rect.contains(b)) {
+        return true;
+    }
+    const QLineF segment(a, b);
+    const QLineF edges[] = {
+        QLineF(rect.topLeft(), rect.topRight()), QLineF(rect.topRight(), rect.bottomRight()),
+        QLineF(rect.bottomRight(), rect.bottomLeft()), QLineF(rect.bottomLeft(), rect.topLeft())};
+    for (const QLineF& edge : edges) {
+        if (segment.intersects(edge, nullptr) == QLineF::BoundedIntersection) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool finitePoint(const QPointF& p) {
+    return std::isfinite(p.x()) && std::isfinite(p.y());
+}
+
+} // namespace
+
+bool LoopLabChart::seriesCross(const QRectF& pixels) {
+    for (int p = 0; p < plottableCount(); ++p) {
+        const QCPAbstractPlottable* series = plottable(p);
+        if (!series->realVisibility() || series->layer() == markers) {
+            continue;
+        }
+        if (const auto* curve = qobject_cast<const LoopCurve*>(series)) {
+            // The polyline the last replot drew, breaks marked by non-finite points.
+            const QVector<QPointF>& line = curve->drawnPolyline();
+            for (qsizetype i = 0; i < line.size(); ++i) {
+                const bool joined = i + 1 < line.size() && finitePoint(line[i + 1]);
+                if (finitePoint(line[i]) &&
+                    segmentCrosses(pixels, line[i], joined ? line[i + 1] : line[i])) {
+                    return true;
+                }
+            }
+        } else if (const auto* graph = qobject_cast<const QCPGraph*>(series)) {
+            // Sorted by key: only the points over the rectangle and their neighbours matter.
+            const auto data = graph->data();
+            if (data->isEmpty()) {
+                continue;
+            }
+            const double k0 = graph->keyAxis()->pixelToCoord(pixels.left());
+            const double k1 = graph->keyAxis()->pixelToCoord(pixels.right());
+            auto it = data->findBegin(std::min(k0, k1), true);
+            const auto end = data->findEnd(std::max(k0, k1), true);
+            QPointF previous;
+            bool havePrevious = false;
+            for (; it != end; ++it) {
+                if (!std::isfinite(it->value)) {
+                    havePrevious = false;
+                    continue;
+                }
+                const QPointF point = graph->coordsToPixels(it->key, it->value);
+                if (segmentCrosses(pixels, havePrevious ? previous : point, point)) {
+                    return true;
+                }
+                previous = point;
+                havePrevious = true;
+            }
+        }
+    }
+    return false;
 }
 
 QString LoopLabChart::saveImage(const QString& path, int width, int height) {

@@ -5,6 +5,7 @@
 #include <qcustomplot.h>
 
 #include <QColor>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 
@@ -16,15 +17,18 @@
 namespace looplab {
 
 class LoopPointIndex;
+struct LoopResult;
 
 // The one chart wrapper of both charts: gradient background, fonts and colours, the palette
 // handed out in order, the legend with a check box per series (title in bold, in the series'
 // colour), wheel zoom, drag pan, double-click full view, and a buffered layer for the moving
-// markers. Vectors become chart data only here, in one call per series.
+// markers. Vectors become chart data only here, in one call per series. The loop chart shows
+// a loop result with a start marker per loop; the history chart shows a history line with its
+// own marker. Both markers follow the animation step.
 class LoopLabChart : public QCustomPlot {
     Q_OBJECT
 
-public:
+  public:
     explicit LoopLabChart(QWidget* parent = nullptr);
     ~LoopLabChart() override;
 
@@ -49,12 +53,55 @@ public:
     // Redraws only the marker layer.
     void replotMarkers();
 
-    // Removes every series and restarts the palette.
+    // Removes every series and restarts the palette; the legend, now empty, is hidden.
     void clearSeries();
     // Fits the axes to every visible series.
     void fullView();
+    // Inverts or restores the bottom axis (Qt::Horizontal) and the left one (Qt::Vertical),
+    // then replots.
+    void invertAxes(Qt::Orientations axes, bool inverted);
+
+    // --- loops ---------------------------------------------------------------------------------
+    // Replaces the series by one curve per loop of the result, sharing its vectors (no copy),
+    // then one start marker per loop at its first point, in the loop's colour; fits the axes,
+    // places the legend and replots. Loop p takes colors[p] when that is valid, else the next
+    // colour of the palette.
+    void showLoops(const std::shared_ptr<const LoopResult>& result,
+                   const std::vector<QColor>& colors = {});
+    // The start marker of a loop shown by showLoops, or nullptr.
+    QCPGraph* startMarkerOf(const LoopCurve* loop) const;
+    // Moves each start marker to its loop's point at a step (0-based) and redraws the marker
+    // layer; a loop without that step keeps its marker where it is.
+    void moveStartMarkers(std::size_t step);
+    // Shows each start marker exactly when its loop is shown, then replots.
+    void matchMarkersToLoops();
+
+    // --- history -------------------------------------------------------------------------------
+    // An empty history line, listed in the legend as `name`, and its empty marker, both in
+    // `color`. A chart holds one history.
+    void addHistoryLine(const QString& name, const QColor& color);
+    // Draws a history: value k at step k + 1, non-finite values as gaps, the marker at step 1;
+    // fits the axes and replots.
+    void showHistory(const std::vector<double>& values);
+    // Empties the history line and its marker, without a replot.
+    void clearHistory();
+    // Moves the history marker to a step (0-based) and redraws the marker layer; a step the
+    // line does not have changes nothing.
+    void moveHistoryMarker(std::size_t step);
+    QCPGraph* historyLine() const { return historySeries; }
+    QCPGraph* historyMarker() const { return historyMarkerSeries; }
 
     QCPLayer* markerLayer() const { return markers; }
+
+    // --- legend --------------------------------------------------------------------------------
+    // The legend stands in the plot area's top-right corner unless it would cover a point of a
+    // visible series there; then it stands right of the plot area. Shown only while it lists
+    // something.
+    bool legendOutside() const { return legendColumn != nullptr; }
+    // Decides the legend's place for the series as drawn now, and replots.
+    void placeLegend();
+    // Whether a visible series (a loop or a history line) passes through a pixel rectangle.
+    bool seriesCross(const QRectF& pixels);
 
     // Saves the chart as it is shown (ranges, inverted axes, hidden series, legend) at the
     // given size: a PDF with vector lines when the path ends in ".pdf" (any case), else a PNG
@@ -83,27 +130,40 @@ public:
     // or -1.
     int nearestGraphPoint(const QCPGraph* graph, const QPointF& pixel, double radius) const;
 
-signals:
+  signals:
     // Any click on the chart, the legend's check boxes included (after a check box toggled
     // its series).
     void chartClicked();
 
-protected:
+  protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
-private:
+  private:
+    struct StartMarker {
+        QPointer<LoopCurve> loop;
+        QPointer<QCPGraph> marker;
+    };
+
     void styleAxis(QCPAxis* axis);
+    void moveLegendInside();
+    void moveLegendOutside();
+    // An empty one-point series with a visible circle, not in the legend, on the marker layer.
+    QCPGraph* newMarker(const QColor& color, double size);
     const LoopPointIndex& indexOf(LoopCurve* curve);
     // Builds the index of one visible curve that has none yet; false when all have one.
     bool buildOneMissingIndex();
     void showReadout();
 
     QCPLayer* markers = nullptr;
+    QCPLayoutGrid* legendColumn = nullptr; ///< right of the plot area while the legend is there
     int colorIndex = 0;
+    std::vector<StartMarker> startMarkers;
+    QPointer<QCPGraph> historySeries;
+    QPointer<QCPGraph> historyMarkerSeries;
     QPoint pressPosition;
 
     ReadoutProvider readout;

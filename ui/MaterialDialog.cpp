@@ -2,22 +2,10 @@
 
 #include "core/NumberText.h"
 #include "materials/Catalogue.h"
-#include "ui/Concrete01MaterialForm.h"
-#include "ui/Concrete02MaterialForm.h"
-#include "ui/Concrete04MaterialForm.h"
-#include "ui/Concrete06MaterialForm.h"
-#include "ui/Concrete07MaterialForm.h"
-#include "ui/ConcreteDMaterialForm.h"
-#include "ui/EPPGAPMaterialForm.h"
-#include "ui/EPPMaterialForm.h"
-#include "ui/HystereticMaterialForm.h"
+#include "materials/MaterialBuilder.h"
 #include "ui/MaterialRegistryHost.h"
+#include "ui/MaterialText.h"
 #include "ui/ModalSeam.h"
-#include "ui/RambergOsgoodSteelMaterialForm.h"
-#include "ui/Steel01Form.h"
-#include "ui/Steel02Form.h"
-#include "ui/Steel04Form.h"
-#include "ui/SteelMPFMaterialForm.h"
 
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -36,23 +24,33 @@
 
 namespace looplab {
 
+namespace {
+std::vector<const DialogTable& (*)()>& registeredTables() {
+    static std::vector<const DialogTable& (*)()> tables;
+    return tables;
+}
+} // namespace
+
+DialogTableRegistration::DialogTableRegistration(const DialogTable& (*table)()) {
+    registeredTables().push_back(table);
+}
+
 const std::vector<DialogTable>& dialogTables() {
-    static const std::vector<DialogTable> tables = {
-        steel01DialogTable(),
-        steel02DialogTable(),
-        steel4DialogTable(),
-        steelMPFDialogTable(),
-        rambergOsgoodSteelDialogTable(),
-        concrete01DialogTable(),
-        concrete02DialogTable(),
-        concrete04DialogTable(),
-        concrete06DialogTable(),
-        concrete07DialogTable(),
-        concreteDDialogTable(),
-        elasticPPMaterialDialogTable(),
-        eppGapMaterialDialogTable(),
-        hystereticMaterialDialogTable(),
-    };
+    static const std::vector<DialogTable> tables = [] {
+        std::vector<DialogTable> sorted;
+        for (const auto table : registeredTables()) {
+            sorted.push_back(table());
+        }
+        const auto& catalogue = modelCatalogue();
+        const auto position = [&](const DialogTable& t) {
+            const ModelEntry* model = findModel(t.className);
+            return model != nullptr ? model - catalogue.data() : std::ptrdiff_t(catalogue.size());
+        };
+        std::stable_sort(
+            sorted.begin(), sorted.end(),
+            [&](const DialogTable& a, const DialogTable& b) { return position(a) < position(b); });
+        return sorted;
+    }();
     return tables;
 }
 
@@ -71,16 +69,9 @@ QString toQString(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-const ParameterSpec* findParameter(const ModelEntry* model, std::string_view name) {
-    if (model == nullptr) {
-        return nullptr;
-    }
-    for (const ParameterSpec& spec : model->parameters) {
-        if (spec.name == name) {
-            return &spec;
-        }
-    }
-    return nullptr;
+const ParameterEntry* findParameter(const ModelEntry* model, std::string_view name) {
+    const int index = model != nullptr ? model->parameterIndex(name) : -1;
+    return index >= 0 ? &model->parameters[static_cast<std::size_t>(index)] : nullptr;
 }
 
 // "edt12" → "lbl12": a parameter's label carries the number of its field.
@@ -171,9 +162,9 @@ void MaterialDialog::buildControls() {
         label->setObjectName(labelNameFor(f.field));
         QString defaultText;
         QString help;
-        if (const ParameterSpec* spec = findParameter(model_, f.parameter)) {
-            defaultText = QString::fromStdString(localizedDefaultText(*spec, separator));
-            help = QString::fromStdString(parameterHelpText(*spec));
+        if (const ParameterEntry* parameter = findParameter(model_, f.parameter)) {
+            defaultText = QString::fromStdString(localizedDefaultText(*parameter, separator));
+            help = QString::fromStdString(parameterHelpText(*parameter));
         }
         auto* edit = new QLineEdit(defaultText, box);
         edit->setObjectName(toQString(f.field));
@@ -278,59 +269,77 @@ void MaterialDialog::fitFontToClientSize() {
     setFixedSize(client);
 }
 
+void MaterialDialog::fill(const QString& name, const ParameterValues& values) {
+    edt1->setText(name);
+    if (model_ == nullptr) {
+        return;
+    }
+    const char separator = systemDecimalSeparator();
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+        const int index = model_->parameterIndex(table_.fields[i].parameter);
+        if (index < 0 || static_cast<std::size_t>(index) >= values.size()) {
+            continue;
+        }
+        const ParameterEntry& parameter = model_->parameters[static_cast<std::size_t>(index)];
+        fields_[i]->setText(
+            parameterValueText(parameter, values[static_cast<std::size_t>(index)], separator));
+    }
+}
+
+void MaterialDialog::setEditMode(int index) {
+    const RegisteredMaterial& edited = host_->registeredMaterial(index);
+    editIndex_ = index;
+    editedName_ = QString::fromStdString(edited.material->name);
+    setWindowTitle(QStringLiteral("Edit %1").arg(materialListText(editedName_, model_)));
+    btn1->setText(QStringLiteral("OK"));
+    btn2->setText(QStringLiteral("Cancel"));
+    fill(editedName_, edited.values);
+}
+
 void MaterialDialog::btn1Click() {
     const std::string name(trimText(edt1->text().toStdString()));
     const QString qname = QString::fromStdString(name);
-    if (host_->materialNameExists(qname)) {
+    const bool editing = editIndex_ >= 0;
+    // An edited material may keep its own name.
+    if (host_->materialNameExists(qname) && !(editing && qname == editedName_)) {
         edt1->setFocus();
         modalSeam().warning(this, QStringLiteral("Duplicate Material Name!"));
         return;
     }
-    if (model_ == nullptr || !model_->available()) {
-        modalSeam().error(
-            this, QStringLiteral("The %1 model cannot be built.").arg(toQString(table_.className)));
+    // Every field converts, or the first that does not is named by its conversion error; values
+    // that would divide by zero inside the model are refused before construction.
+    std::vector<std::string> texts;
+    texts.reserve(fields_.size());
+    for (const QLineEdit* field : fields_) {
+        texts.push_back(field->text().toStdString());
+    }
+    BuildOutcome outcome =
+        buildMaterialFromTexts(*model_, {texts.begin(), texts.end()}, systemDecimalSeparator());
+    if (!outcome.built()) {
+        const QString message = QString::fromStdString(outcome.message);
+        if (outcome.problem == BuildOutcome::Problem::Conversion) {
+            modalSeam().error(this, message);
+        } else {
+            modalSeam().warning(this, message);
+        }
         return;
     }
 
-    const char separator = systemDecimalSeparator();
-    ParameterValues values;
-    values.reserve(fields_.size());
-    for (std::size_t i = 0; i < fields_.size(); ++i) {
-        const std::string text(trimText(fields_[i]->text().toStdString()));
-        const ParameterSpec* spec = findParameter(model_, table_.fields[i].parameter);
-        if (spec != nullptr && spec->type == ParameterType::Int) {
-            int value = 0;
-            if (!parseInt32(text, value)) {
-                modalSeam().error(this, QString::fromStdString(integerConversionError(text)));
-                return;
-            }
-            values.push_back(static_cast<double>(value));
-        } else {
-            double value = 0.0;
-            if (!parseDouble(text, separator, value)) {
-                modalSeam().error(this, QString::fromStdString(floatConversionError(text)));
-                return;
-            }
-            values.push_back(value);
-        }
-    }
-
-    // Values that would divide by zero inside the model are refused before construction.
-    if (model_->check != nullptr) {
-        const std::string refusal = model_->check(values);
-        if (!refusal.empty()) {
-            modalSeam().warning(this, QString::fromStdString(refusal));
-            return;
-        }
-    }
-
-    std::unique_ptr<UniaxialMaterial> material = model_->factory(0, values);
-    material->name = std::string(trimText(edt1->text().toStdString()));
+    std::unique_ptr<UniaxialMaterial> material = std::move(outcome.material);
+    material->name = name;
     const QString storedName = QString::fromStdString(material->name);
-    host_->appendMaterial(std::move(material));
+    if (editing) {
+        host_->replaceMaterial(
+            editIndex_, RegisteredMaterial{std::move(material), model_, std::move(outcome.values)});
+        accept();
+        return;
+    }
+    host_->appendMaterial(std::move(material), model_, std::move(outcome.values));
     host_->addCheckListEntry(storedName);
     if (managerList_ != nullptr) {
-        managerList_->addItem(storedName);
+        auto* item = new QListWidgetItem(managerList_);
+        describeMaterialItem(item, storedName,
+                             &host_->registeredMaterial(host_->materialCount() - 1));
     }
 }
 

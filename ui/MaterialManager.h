@@ -4,17 +4,22 @@
 
 #include <string_view>
 
+class QAction;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QListWidget;
+class QMenu;
 class QPushButton;
+class QTreeWidget;
 
 namespace looplab {
 
 class MaterialRegistryHost;
 
-// The material manager: lists the names of the defined materials, lets the user pick a model
-// by category and type and opens its definition dialog, and clears all materials at once.
+// The material manager: lists the defined materials as "NAME  (Type)" with the parameters of
+// the selected one beside the list, edits, duplicates and removes them one at a time or all at
+// once, and lets the user pick a model by category and type and open its definition dialog.
 // Modeless, fixed size, always on top; Close only hides it, so it keeps its list and choices.
 class TForm2 : public QDialog {
     Q_OBJECT
@@ -30,13 +35,23 @@ class TForm2 : public QDialog {
     void cbb2Change();
     // Add Material: opens the definition dialog of the selected type modally.
     void btn2Click();
-    // Clear All: empties the list here and every material of the main window, unasked.
+    // Clear All: asks, then empties the list here and every material of the main window.
     void btn1Click();
     // Close: hides the manager.
     void btn3Click();
+    // Edit, Duplicate and Remove of the selected material.
+    void btnEditClick();
+    void btnDuplicateClick();
+    void btnRemoveClick();
+
+    // The registry changed elsewhere: entry `index` was replaced or removed, or the whole list
+    // was replaced (a session opened); the list and the details follow.
+    void materialReplaced(int index);
+    void materialRemoved(int index);
+    void reloadList();
 
     QLabel* lbl1 = nullptr;      ///< "Material List"
-    QListWidget* lst1 = nullptr; ///< the names of the defined materials
+    QListWidget* lst1 = nullptr; ///< the defined materials, "NAME  (Type)"
     QPushButton* btn1 = nullptr; ///< "Clear All"
     QLabel* lbl3 = nullptr;      ///< "Material Class"
     QComboBox* cbb2 = nullptr;   ///< the categories
@@ -45,7 +60,20 @@ class TForm2 : public QDialog {
     QPushButton* btn2 = nullptr; ///< "Add Material"
     QPushButton* btn3 = nullptr; ///< "Close"
 
+    QGroupBox* grpDetails = nullptr;     ///< "Details" of the selected material
+    QTreeWidget* treDetails = nullptr;   ///< parameter, value, meaning
+    QPushButton* btnEdit = nullptr;      ///< "Edit…"
+    QPushButton* btnDuplicate = nullptr; ///< "Duplicate…"
+    QPushButton* btnRemove = nullptr;    ///< "Remove"
+    QMenu* pmList = nullptr;             ///< popup menu of the list: Edit, Duplicate, Remove
+    QAction* actEdit = nullptr;
+    QAction* actDuplicate = nullptr;
+    QAction* actRemove = nullptr;
+
   private:
+    // Shows the parameters of the selected material and enables what applies to it.
+    void showDetails();
+
     MaterialRegistryHost* host_ = nullptr;
 };
 

@@ -24,4 +24,8 @@ const DialogTable& rambergOsgoodSteelDialogTable() {
     return table;
 }
 
+namespace {
+const DialogTableRegistration registration(&rambergOsgoodSteelDialogTable);
+} // namespace
+
 } // namespace looplab

@@ -28,4 +28,8 @@ const DialogTable& steel01DialogTable() {
     return table;
 }
 
+namespace {
+const DialogTableRegistration registration(&steel01DialogTable);
+} // namespace
+
 } // namespace looplab

@@ -32,4 +32,8 @@ const DialogTable& steel02DialogTable() {
     return table;
 }
 
+namespace {
+const DialogTableRegistration registration(&steel02DialogTable);
+} // namespace
+
 } // namespace looplab

@@ -48,4 +48,8 @@ const DialogTable& steel4DialogTable() {
     return table;
 }
 
+namespace {
+const DialogTableRegistration registration(&steel4DialogTable);
+} // namespace
+
 } // namespace looplab

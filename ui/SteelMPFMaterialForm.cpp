@@ -33,4 +33,8 @@ const DialogTable& steelMPFDialogTable() {
     return table;
 }
 
+namespace {
+const DialogTableRegistration registration(&steelMPFDialogTable);
+} // namespace
+
 } // namespace looplab

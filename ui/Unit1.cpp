@@ -3,23 +3,29 @@
 #include "core/HistoryFile.h"
 #include "core/LoopExport.h"
 #include "core/NumberText.h"
+#include "materials/Catalogue.h"
+#include "materials/MaterialBuilder.h"
 #include "ui/AboutForm.h"
 #include "ui/AnimationForm.h"
+#include "ui/AppSettings.h"
+#include "ui/ChartImageSizeDialog.h"
 #include "ui/HistoryGeneratorDialog.h"
 #include "ui/LoopLabChart.h"
+#include "ui/MaterialEditing.h"
 #include "ui/MaterialManager.h"
+#include "ui/MaterialText.h"
 #include "ui/ModalSeam.h"
+#include "ui/SessionActions.h"
 #include "ui/UserGuide.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QContextMenuEvent>
-#include <QDialogButtonBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QListWidget>
@@ -28,11 +34,12 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
-#include <QSpinBox>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace looplab {
@@ -42,7 +49,9 @@ namespace {
 constexpr int buttonWidth = 194;
 constexpr double upperPaneShare = 0.35;
 
-QString fromUtf8(const std::string& text) { return QString::fromStdString(text); }
+QString fromUtf8(const std::string& text) {
+    return QString::fromStdString(text);
+}
 
 // The history line is blue; so is its start marker.
 const QColor historyColor(0, 0, 255);
@@ -58,62 +67,70 @@ QString withShortcut(const QString& text, const QAction* action) {
     return text + " (" + action->shortcut().toString(QKeySequence::NativeText) + ")";
 }
 
+const QString baseTitle = QStringLiteral("LoopLab — uniaxial material loops");
+const QString geometryKey = QStringLiteral("mainWindow/geometry");
+
+// Below this size the charts' tick labels and legends no longer have room.
+const QSize minimumWindowSize(720, 520);
+
+// "Reading stopped at line 7; 5 values were read."
+QString stopDetail(int firstLine, std::size_t valuesRead) {
+    const QString read = valuesRead == 0   ? QStringLiteral("no values were read")
+                         : valuesRead == 1 ? QStringLiteral("1 value was read")
+                                           : QStringLiteral("%1 values were read").arg(valuesRead);
+    return QStringLiteral("Reading stopped at line %1; %2.")
+        .arg(static_cast<long long>(firstLine) + static_cast<long long>(valuesRead))
+        .arg(read);
+}
+
+// Collects the table text for the clipboard with no separator at the ends of lines, and stops
+// once the text would pass the limit.
+class ClipboardText {
+  public:
+    explicit ClipboardText(std::size_t limit_) : limit(limit_) {}
+
+    bool append(std::string_view piece) {
+        for (const char c : piece) {
+            if (pendingTab) {
+                pendingTab = false;
+                if (c != '\r' && c != '\n') {
+                    text += '\t';
+                }
+            }
+            if (c == '\t') {
+                pendingTab = true;
+            } else {
+                text += c;
+            }
+        }
+        tooLarge = text.size() > limit;
+        return !tooLarge;
+    }
+
+    std::string text;
+    bool tooLarge = false;
+
+  private:
+    std::size_t limit;
+    bool pendingTab = false;
+};
+
 } // namespace
 
-ChartImageSizeDialog::ChartImageSizeDialog(const QSize& initial, QWidget* parent)
-    : QDialog(parent) {
-    setObjectName(QStringLiteral("ChartImageSizeDialog"));
-    setWindowTitle(QStringLiteral("Save Chart Image"));
-    auto* form = new QFormLayout(this);
-    auto makeSpin = [&](QSpinBox*& spin, const char* name, int value) {
-        spin = new QSpinBox(this);
-        spin->setObjectName(QString::fromLatin1(name));
-        spin->setRange(16, 10000);
-        spin->setValue(std::clamp(value, 16, 10000));
-        spin->setSuffix(QStringLiteral(" px"));
-    };
-    makeSpin(spnWidth, "spnWidth", initial.width());
-    makeSpin(spnHeight, "spnHeight", initial.height());
-    form->addRow(QStringLiteral("Width:"), spnWidth);
-    form->addRow(QStringLiteral("Height:"), spnHeight);
-    form->addRow(new QLabel(QStringLiteral("A PDF page gets the same size in points."), this));
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->setObjectName(QStringLiteral("buttons"));
-    form->addRow(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+QString TForm1::programFolder() {
+    return QCoreApplication::applicationDirPath();
 }
-
-QSize ChartImageSizeDialog::imageSize() const {
-    return QSize(spnWidth->value(), spnHeight->value());
-}
-
-void StatusField::mouseReleaseEvent(QMouseEvent* event) {
-    QLabel::mouseReleaseEvent(event);
-    emit clicked();
-}
-
-void StatusField::enterEvent(QEnterEvent* event) {
-    QLabel::enterEvent(event);
-    emit hovered();
-}
-
-void StatusField::leaveEvent(QEvent* event) {
-    QLabel::leaveEvent(event);
-    emit left();
-}
-
-QString TForm1::programFolder() { return QCoreApplication::applicationDirPath(); }
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("TForm1"));
-    setWindowTitle(QStringLiteral("LoopLab — uniaxial material loops"));
     histories.push_back(std::make_unique<DispHistory>());
-    dlgOpen1.initialFolder = programFolder();
-    dlgSave1.initialFolder = programFolder();
+    // The dialogs start where the user last was for each kind of file; the first time, in the
+    // sample histories' folder.
+    dlgOpen1.initialFolder = startFolder(FileKind::History);
+    dlgSave1.initialFolder = startFolder(FileKind::Loops);
     dlgSave1.filter = QStringLiteral("csv (*.csv)");
     dlgSave1.fileName = QStringLiteral("Loops.csv");
-    dlgSaveImage.initialFolder = programFolder();
+    dlgSaveImage.initialFolder = startFolder(FileKind::ChartImage);
     dlgSaveImage.filter = QStringLiteral("PNG image (*.png);;PDF document (*.pdf)");
 
     buildControls();
@@ -121,12 +138,22 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     buildMenus();
     buildStatusBar();
     setAcceptDrops(true);
+    updateTitle();
 
+    setMinimumSize(minimumWindowSize);
+    restoreWindowGeometry();
+    manager = new TForm2(this, this);
+}
+
+void TForm1::restoreWindowGeometry() {
+    const QByteArray geometry = settingsStore().value(geometryKey).toByteArray();
+    if (!geometry.isEmpty() && restoreGeometry(geometry)) {
+        return;
+    }
     resize(826, 499 + menuBar()->sizeHint().height() + rzstsbr2->height());
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         move(screen->availableGeometry().center() - rect().center());
     }
-    manager = new TForm2(this, this);
 }
 
 TForm1::~TForm1() {
@@ -161,7 +188,18 @@ void TForm1::buildControls() {
     lst1 = new QListWidget(grp3);
     lst1->setObjectName(QStringLiteral("lst1"));
     lst1->setContextMenuPolicy(Qt::CustomContextMenu);
+    // A long type name is cut short rather than hiding the list behind a scroll bar; the
+    // tooltip names it in full.
+    lst1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    lst1->setTextElideMode(Qt::ElideRight);
     listLayout->addWidget(lst1);
+    // Checking a material changes the session; double-clicking one edits it.
+    connect(lst1, &QListWidget::itemChanged, this, [this] { markModified(); });
+    connect(lst1, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+        lst1->setCurrentItem(item);
+        EditMaterial1Click();
+    });
+    connect(lst1, &QListWidget::currentRowChanged, this, [this] { updateMaterialActions(); });
     column->addWidget(grp3, 1);
 
     makeButton(btn3, "btn3", QStringLiteral("Plot Loops"));
@@ -214,20 +252,7 @@ void TForm1::buildCharts() {
     cht2->setReadoutProvider([this](const QPoint& pixel) { return historyReadoutText(pixel); });
 
     // The history line and its start marker exist from the start.
-    lnsrsSeries1 = new QCPGraph(cht2->xAxis, cht2->yAxis);
-    lnsrsSeries1->setObjectName(QStringLiteral("lnsrsSeries1"));
-    lnsrsSeries1->setName(QStringLiteral("Disp"));
-    lnsrsSeries1->setProperty("title", QStringLiteral("DispHistory"));
-    lnsrsSeries1->setPen(QPen(historyColor, 1));
-    cht2->addToLegend(lnsrsSeries1);
-    pntsrsSeries1 = new QCPGraph(cht2->xAxis, cht2->yAxis);
-    pntsrsSeries1->setObjectName(QStringLiteral("pntsrsSeries1"));
-    pntsrsSeries1->removeFromLegend();
-    pntsrsSeries1->setLayer(cht2->markerLayer());
-    pntsrsSeries1->setLineStyle(QCPGraph::lsNone);
-    pntsrsSeries1->setPen(QPen(historyColor, 1));
-    pntsrsSeries1->setScatterStyle(
-        QCPScatterStyle(QCPScatterStyle::ssCircle, QPen(historyColor, 1), QBrush(historyColor), 5));
+    cht2->addHistoryLine(QStringLiteral("Disp"), historyColor);
 }
 
 void TForm1::buildMenus() {
@@ -251,6 +276,7 @@ void TForm1::buildMenus() {
     actSaveLoopChartImage = name(
         file->addAction(QStringLiteral("Save Chart Image…"), this, &TForm1::SaveChartImage1Click),
         "actSaveLoopChartImage");
+    sessions = new SessionActions(*this, file);
     QMenu* help = mm1->addMenu(QStringLiteral("Help"));
     help->setObjectName(QStringLiteral("Help1"));
     help->addAction(QStringLiteral("About"), this, &TForm1::About2Click);
@@ -262,8 +288,27 @@ void TForm1::buildMenus() {
         name(pm1->addAction(QStringLiteral("Select All"), this, &TForm1::SelectAll1Click),
              "actSelectAll", QKeySequence(Qt::CTRL | Qt::Key_A));
     pm1->addAction(QStringLiteral("Invert Selection"), this, &TForm1::InvertSelection1Click);
-    connect(lst1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { pm1->popup(lst1->mapToGlobal(at)); });
+    pm1->addSeparator();
+    actEditMaterial =
+        name(pm1->addAction(QStringLiteral("Edit…"), this, &TForm1::EditMaterial1Click),
+             "actEditMaterial");
+    actDuplicateMaterial =
+        name(pm1->addAction(QStringLiteral("Duplicate…"), this, &TForm1::DuplicateMaterial1Click),
+             "actDuplicateMaterial");
+    actRemoveMaterial =
+        name(pm1->addAction(QStringLiteral("Remove"), this, &TForm1::RemoveMaterial1Click),
+             "actRemoveMaterial", QKeySequence::Delete);
+    actRemoveMaterial->setShortcutContext(Qt::WidgetShortcut);
+    lst1->addAction(actRemoveMaterial);
+    updateMaterialActions();
+    // The popup acts on the entry under the mouse.
+    connect(lst1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        if (QListWidgetItem* item = lst1->itemAt(at)) {
+            lst1->setCurrentItem(item);
+        }
+        updateMaterialActions();
+        pm1->popup(lst1->mapToGlobal(at));
+    });
 
     pm2 = new QMenu(this);
     pm2->setObjectName(QStringLiteral("pm2"));
@@ -359,29 +404,130 @@ void TForm1::rzspltr1Resize() {
 
 bool TForm1::materialNameExists(const QString& name) const {
     const std::string wanted = name.toStdString();
-    for (const auto& material : registry) {
-        if (material->name == wanted) {
+    for (const Entry& entry : registry) {
+        if (entry.material->name == wanted) {
             return true;
         }
     }
     return false;
 }
 
-void TForm1::appendMaterial(std::unique_ptr<UniaxialMaterial> material) {
-    registry.push_back(std::move(material));
+void TForm1::appendMaterial(std::unique_ptr<UniaxialMaterial> material, const ModelEntry* model,
+                            ParameterValues values) {
+    Entry entry;
+    entry.material = std::move(material);
+    entry.model = model;
+    entry.values = std::move(values);
+    entry.id = nextMaterialId++;
+    registry.push_back(std::move(entry));
+    markModified();
 }
 
 void TForm1::addCheckListEntry(const QString& name) {
-    auto* item = new QListWidgetItem(name, lst1);
+    // The entry mirrors the registry entry at its position when that is the material named.
+    const auto index = static_cast<std::size_t>(lst1->count());
+    const RegisteredMaterial* material =
+        index < registry.size() && registry[index].material->name == name.toStdString()
+            ? &registry[index]
+            : nullptr;
+    const QSignalBlocker quiet(lst1);
+    auto* item = new QListWidgetItem(lst1);
+    describeMaterialItem(item, name, material);
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(Qt::Unchecked);
+    updateMaterialActions();
+}
+
+const RegisteredMaterial& TForm1::registeredMaterial(int index) const {
+    return registry.at(static_cast<std::size_t>(index));
 }
 
 void TForm1::clearAllMaterials() {
+    const bool hadMaterials = !registry.empty() || lst1->count() > 0;
     selectedMaterials.clear();
     registry.clear();
     lst1->clear();
+    if (manager != nullptr) {
+        manager->reloadList();
+    }
     clearLoopChart();
+    updateMaterialActions();
+    if (hadMaterials) {
+        markModified();
+    }
+}
+
+void TForm1::replaceMaterial(int index, RegisteredMaterial replacement) {
+    if (index < 0 || static_cast<std::size_t>(index) >= registry.size() ||
+        replacement.material == nullptr) {
+        return;
+    }
+    Entry& entry = registry[static_cast<std::size_t>(index)];
+    std::replace(selectedMaterials.begin(), selectedMaterials.end(), entry.material.get(),
+                 replacement.material.get());
+    entry.material = std::move(replacement.material);
+    entry.model = replacement.model;
+    entry.values = std::move(replacement.values);
+    if (index < lst1->count()) {
+        const QSignalBlocker quiet(lst1);
+        describeMaterialItem(lst1->item(index), QString::fromStdString(entry.material->name),
+                             &entry);
+    }
+    manager->materialReplaced(index);
+    recomputeLoopOf(entry.id);
+    markModified();
+}
+
+void TForm1::removeMaterial(int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= registry.size()) {
+        return;
+    }
+    const auto at = registry.begin() + index;
+    const int id = at->id;
+    std::erase(selectedMaterials, at->material.get());
+    registry.erase(at);
+    if (index < lst1->count()) {
+        delete lst1->takeItem(index);
+    }
+    manager->materialRemoved(index);
+    if (const int loop = plottedLoopOf(id); loop >= 0) {
+        auto next = std::make_shared<LoopResult>(*plotted);
+        next->loops.erase(next->loops.begin() + loop);
+        std::vector<int> ids = plottedIds;
+        ids.erase(ids.begin() + loop);
+        if (next->loops.empty()) {
+            clearLoopChart();
+        } else {
+            redrawLoops(std::move(next), std::move(ids));
+        }
+    }
+    updateMaterialActions();
+    markModified();
+}
+
+void TForm1::EditMaterial1Click() {
+    editMaterial(*this, lst1->currentRow(), this);
+}
+
+void TForm1::DuplicateMaterial1Click() {
+    duplicateMaterial(*this, lst1->currentRow(), manager->lst1, this);
+}
+
+void TForm1::RemoveMaterial1Click() {
+    removeMaterialAsked(*this, lst1->currentRow(), this);
+}
+
+void TForm1::updateMaterialActions() {
+    if (actEditMaterial == nullptr) {
+        return;
+    }
+    const int row = lst1->currentRow();
+    const bool registered = row >= 0 && static_cast<std::size_t>(row) < registry.size();
+    const bool fromCatalogue =
+        registered && registry[static_cast<std::size_t>(row)].model != nullptr;
+    actEditMaterial->setEnabled(fromCatalogue);
+    actDuplicateMaterial->setEnabled(fromCatalogue);
+    actRemoveMaterial->setEnabled(registered);
 }
 
 // The loop chart emptied: the counts and the result go with it, so nothing can reach a loop
@@ -389,9 +535,67 @@ void TForm1::clearAllMaterials() {
 void TForm1::clearLoopChart() {
     cht1->clearSeries();
     plotted = std::make_shared<const LoopResult>();
+    plottedIds.clear();
     loopCountValue = 0;
     pointCountValue = 0;
     cht1->replot();
+}
+
+int TForm1::plottedLoopOf(int id) const {
+    const auto found = std::find(plottedIds.begin(), plottedIds.end(), id);
+    return found == plottedIds.end() ? -1 : static_cast<int>(found - plottedIds.begin());
+}
+
+void TForm1::recomputeLoopOf(int id) {
+    const int loop = plottedLoopOf(id);
+    if (loop < 0) {
+        return;
+    }
+    const auto entry =
+        std::find_if(registry.begin(), registry.end(), [id](const Entry& e) { return e.id == id; });
+    if (entry == registry.end()) {
+        return;
+    }
+    // The same strains the other loops were computed over, whatever was imported since.
+    auto next = std::make_shared<LoopResult>(*plotted);
+    Loop& target = next->loops[static_cast<std::size_t>(loop)];
+    DispHistory strains;
+    strains.values = next->strainsOf(target);
+    LoopResult one = computeLoops({entry->material.get()}, {&strains});
+    const std::size_t history = target.history;
+    target = std::move(one.loops.front());
+    target.history = history;
+    redrawLoops(std::move(next), plottedIds);
+    warnAboutNonFiniteStresses({loop});
+}
+
+void TForm1::redrawLoops(std::shared_ptr<const LoopResult> result, std::vector<int> ids) {
+    // The view as the user left it: ranges, and each remaining loop's colour and visibility.
+    const QCPRange xRange = cht1->xAxis->range();
+    const QCPRange yRange = cht1->yAxis->range();
+    std::vector<QColor> colors;
+    std::vector<bool> visible;
+    for (const int id : ids) {
+        const int before = plottedLoopOf(id);
+        const QCPAbstractPlottable* curve = before >= 0 ? cht1->plottable(before) : nullptr;
+        colors.push_back(curve != nullptr ? curve->pen().color() : QColor());
+        visible.push_back(curve == nullptr || curve->visible());
+    }
+    plotted = std::move(result);
+    plottedIds = std::move(ids);
+    cht1->showLoops(plotted, colors);
+    for (std::size_t p = 0; p < visible.size(); ++p) {
+        cht1->plottable(static_cast<int>(p))->setVisible(visible[p]);
+    }
+    cht1->xAxis->setRange(xRange);
+    cht1->yAxis->setRange(yRange);
+    cht1->matchMarkersToLoops();
+    loopCountValue = plotted->loopCount();
+    pointCountValue = plotted->pointCount();
+    if (animation) {
+        animation->setStepRange(pointCountValue);
+    }
+    showStep();
 }
 
 void TForm1::SelectAll1Click() {
@@ -414,40 +618,62 @@ void TForm1::btn1Click() {
 }
 
 void TForm1::importHistory(const QString& givenPath) {
-    const QString answer = modalSeam().inputBox(this, QStringLiteral("First Line of Data"),
-                                                QStringLiteral("First Line: "),
-                                                QString::asprintf("%i", 1));
+    const QString answer =
+        modalSeam().inputBox(this, QStringLiteral("First Line of Data"),
+                             QStringLiteral("First Line: "), QString::asprintf("%i", 1));
     const FirstLineResult firstLine = parseFirstLine(answer.toStdString());
     if (!firstLine.ok()) {
         modalSeam().warning(this, fromUtf8(firstLine.error));
         return;
     }
-    const QString path = givenPath.isEmpty()
-                             ? modalSeam().openFile(this, dlgOpen1.initialFolder, dlgOpen1.filter)
-                             : givenPath;
+    QString path = givenPath;
+    if (path.isEmpty()) {
+        dlgOpen1.initialFolder = startFolder(FileKind::History);
+        path = modalSeam().openFile(this, dlgOpen1.initialFolder, dlgOpen1.filter);
+    }
     if (path.isEmpty()) {
         return;
     }
+    rememberFolder(FileKind::History, path);
+    dlgOpen1.initialFolder = startFolder(FileKind::History);
     HistoryReadResult read =
         readHistoryFile(path.toStdString(), firstLine.firstLine, systemDecimalSeparator());
-    installHistory(std::move(read.values), read.complete() ? QString() : fromUtf8(read.error));
+    historySource = path;
+    historyFirstLine = firstLine.firstLine;
+    if (read.complete()) {
+        installHistory(std::move(read.values));
+    } else if (read.openFailed) {
+        installHistory(std::move(read.values), fromUtf8(read.error));
+    } else {
+        // The message of the line that stopped the reading, then where that was.
+        const QString detail = stopDetail(firstLine.firstLine, read.values.size());
+        installHistory(std::move(read.values), fromUtf8(read.error), detail);
+    }
 }
 
-void TForm1::installHistory(std::vector<double> values, const QString& warning) {
+void TForm1::installHistory(std::vector<double> values, const QString& warning,
+                            const QString& detail) {
     DispHistory& history = *histories.front();
     history.values.clear();
-    lnsrsSeries1->data()->clear();
-    pntsrsSeries1->data()->clear();
+    cht2->clearHistory();
     history.values = std::move(values);
     if (!warning.isEmpty()) {
-        modalSeam().warning(this, warning);
+        if (detail.isEmpty()) {
+            modalSeam().warning(this, warning);
+        } else {
+            modalSeam().warningWithDetail(this, warning, detail);
+        }
     }
-    drawHistory();
+    cht2->showHistory(history.values);
+    markModified();
 }
 
 void TForm1::GenerateHistory1Click() {
+    dlgOpen1.initialFolder = startFolder(FileKind::History);
     HistoryGeneratorDialog dialog(dlgOpen1.initialFolder, this);
     if (modalSeam().execDialog(&dialog) == QDialog::Accepted) {
+        historySource = QStringLiteral("generated");
+        historyFirstLine = 1;
         installHistory(dialog.takeHistory());
     }
 }
@@ -493,21 +719,6 @@ void TForm1::dropEvent(QDropEvent* event) {
         Qt::QueuedConnection);
 }
 
-void TForm1::drawHistory() {
-    const std::vector<double>& values = histories.front()->values;
-    QVector<QCPGraphData> data(static_cast<qsizetype>(values.size()));
-    for (std::size_t k = 0; k < values.size(); ++k) {
-        const double v = std::isfinite(values[k]) ? values[k] : std::nan("");
-        data[static_cast<qsizetype>(k)] = QCPGraphData(static_cast<double>(k + 1), v);
-    }
-    lnsrsSeries1->data()->set(data, true);
-    if (!values.empty()) {
-        LoopLabChart::moveMarker(pntsrsSeries1, 1.0, values.front());
-    }
-    cht2->fullView();
-    cht2->replot();
-}
-
 // --- plot -----------------------------------------------------------------------------------
 
 void TForm1::rebuildSelection() {
@@ -515,7 +726,7 @@ void TForm1::rebuildSelection() {
     const int entries = std::min(lst1->count(), static_cast<int>(registry.size()));
     for (int i = 0; i < entries; ++i) {
         if (lst1->item(i)->checkState() == Qt::Checked) {
-            selectedMaterials.push_back(registry[static_cast<std::size_t>(i)].get());
+            selectedMaterials.push_back(registry[static_cast<std::size_t>(i)].material.get());
         }
     }
 }
@@ -547,44 +758,39 @@ LoopResult TForm1::computeWithProgress() {
 
 void TForm1::btn3Click() {
     clearLoopChart();
-    if (lnsrsSeries1->data()->isEmpty()) {
+    if (history().values.empty()) {
         return;
     }
     rebuildSelection();
     plotted = std::make_shared<const LoopResult>(computeWithProgress());
+    plottedIds.clear();
+    for (const UniaxialMaterial* material : selectedMaterials) {
+        for (const Entry& entry : registry) {
+            if (entry.material.get() == material) {
+                plottedIds.push_back(entry.id);
+            }
+        }
+    }
     animationStepValue = 0;
     drawLoops();
     warnAboutNonFiniteStresses();
 }
 
 void TForm1::drawLoops() {
-    const LoopResult& result = *plotted;
-    for (const Loop& loop : result.loops) {
-        // The curves share the result's vectors: one hand-over per loop, no copy.
-        cht1->addLoopCurve(fromUtf8(loop.name),
-                           LoopCurve::Values(plotted, &result.strainsOf(loop)),
-                           LoopCurve::Values(plotted, &loop.stresses), cht1->nextColor());
-    }
-    loopCountValue = result.loopCount();
-    pointCountValue = result.pointCount();
-    for (int p = 0; p < loopCountValue; ++p) {
-        const Loop& loop = result.loops[static_cast<std::size_t>(p)];
-        const QColor color = cht1->plottable(p)->pen().color();
-        const double x = loop.stresses.empty() ? std::nan("") : result.strainsOf(loop).front();
-        const double y = loop.stresses.empty() ? std::nan("") : loop.stresses.front();
-        cht1->addMarker(color, x, y, 5);
-    }
-    cht1->fullView();
-    cht1->replot();
+    cht1->showLoops(plotted);
+    loopCountValue = plotted->loopCount();
+    pointCountValue = plotted->pointCount();
     if (animation) {
         animation->setStepRange(pointCountValue);
     }
 }
 
-void TForm1::warnAboutNonFiniteStresses() {
+void TForm1::warnAboutNonFiniteStresses(const std::vector<int>& loops) {
     QStringList lines;
-    for (const Loop& loop : plotted->loops) {
-        if (loop.firstNonFiniteStep < 0) {
+    for (int p = 0; p < plotted->loopCount(); ++p) {
+        const Loop& loop = plotted->loops[static_cast<std::size_t>(p)];
+        const bool asked = loops.empty() || std::find(loops.begin(), loops.end(), p) != loops.end();
+        if (!asked || loop.firstNonFiniteStep < 0) {
             continue;
         }
         QString line = QStringLiteral("%1: from step %2")
@@ -598,28 +804,28 @@ void TForm1::warnAboutNonFiniteStresses() {
     }
     if (!lines.isEmpty()) {
         modalSeam().warning(
-            this, QStringLiteral("Some stresses are not finite numbers (NaN or infinite). The chart "
-                                 "leaves them out; Save Loops writes them as NaN, Inf or -Inf.\n\n") +
-                      lines.join('\n'));
+            this,
+            QStringLiteral("Some stresses are not finite numbers (NaN or infinite). The chart "
+                           "leaves them out; Save Loops writes them as NaN, Inf or -Inf.\n\n") +
+                lines.join('\n'));
     }
 }
 
+// A legend check box may have hidden or shown a loop; its start marker follows.
 void TForm1::cht1Click() {
-    const int loops = std::min(loopCountValue, cht1->plottableCount() / 2);
-    for (int p = 0; p < loops; ++p) {
-        cht1->plottable(loops + p)->setVisible(cht1->plottable(p)->visible());
-    }
-    cht1->replot();
+    cht1->matchMarkersToLoops();
 }
 
 // --- export ---------------------------------------------------------------------------------
 
 void TForm1::btn4Click() {
-    const QString chosen = modalSeam().saveFile(this, dlgSave1.initialFolder, dlgSave1.fileName,
-                                                dlgSave1.filter);
+    dlgSave1.initialFolder = startFolder(FileKind::Loops);
+    const QString chosen =
+        modalSeam().saveFile(this, dlgSave1.initialFolder, dlgSave1.fileName, dlgSave1.filter);
     if (chosen.isEmpty()) {
         return;
     }
+    rememberFolder(FileKind::Loops, chosen);
     const std::string path = csvFileName(chosen.toStdString());
     const std::string error =
         writeLoopCsvFile(path, *plotted, loopColumns(*plotted), systemDecimalSeparator());
@@ -630,10 +836,35 @@ void TForm1::btn4Click() {
     modalSeam().information(this, QStringLiteral("Export Done!"));
 }
 
+// The Save Loops table with tabs and without a separator at the ends of lines, ready to paste
+// into a spreadsheet. A table too large for the clipboard is not built: Save Loops is offered.
 void TForm1::CopyLoops1Click() {
-    const std::string text =
-        loopTableText(*plotted, loopColumns(*plotted), systemDecimalSeparator(), '\t');
-    QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+    const std::vector<LoopColumn> columns = loopColumns(*plotted);
+    // Every field takes at least two characters: too large already by that count?
+    const std::size_t fields =
+        (columns.size() + 1) * (static_cast<std::size_t>(pointCountValue) + 1);
+    ClipboardText clipboard(copyLimit);
+    if (fields * 2 <= copyLimit) {
+        LoopTableWriter::write(
+            *plotted, columns, systemDecimalSeparator(), '\t',
+            [&clipboard](std::string_view piece) { return clipboard.append(piece); });
+    } else {
+        clipboard.tooLarge = true;
+    }
+    if (clipboard.tooLarge) {
+        clipboard.text = std::string();
+        const QString size = copyLimit >= 1024 * 1024
+                                 ? QStringLiteral("%1 MB").arg(copyLimit / (1024 * 1024))
+                                 : QStringLiteral("%1 bytes").arg(copyLimit);
+        const QString question = QStringLiteral("The loop table is larger than %1, too large "
+                                                "for the clipboard. Save Loops to a file instead?")
+                                     .arg(size);
+        if (modalSeam().question(this, question)) {
+            btn4Click();
+        }
+        return;
+    }
+    QGuiApplication::clipboard()->setText(QString::fromStdString(clipboard.text));
 }
 
 void TForm1::SaveChartImage1Click() {
@@ -646,11 +877,13 @@ void TForm1::SaveChartImage2Click() {
 // The file first (its extension picks PNG or PDF; none or another one gives a PNG), then the
 // size, which starts at the chart's size on screen.
 void TForm1::saveChartImage(LoopLabChart* chart, const QString& fileName) {
+    dlgSaveImage.initialFolder = startFolder(FileKind::ChartImage);
     QString path =
         modalSeam().saveFile(this, dlgSaveImage.initialFolder, fileName, dlgSaveImage.filter);
     if (path.isEmpty()) {
         return;
     }
+    rememberFolder(FileKind::ChartImage, path);
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix != QLatin1String("png") && suffix != QLatin1String("pdf")) {
         path += QStringLiteral(".png");
@@ -682,11 +915,12 @@ QString TForm1::loopReadoutText(const QPoint& pixel) {
 }
 
 QString TForm1::historyReadoutText(const QPoint& pixel) const {
-    const int index = cht2->nearestGraphPoint(lnsrsSeries1, pixel, LoopLabChart::readoutRadius);
+    const QCPGraph* line = cht2->historyLine();
+    const int index = cht2->nearestGraphPoint(line, pixel, LoopLabChart::readoutRadius);
     if (index < 0) {
         return {};
     }
-    const auto point = lnsrsSeries1->data()->at(index);
+    const auto point = line->data()->at(index);
     return QStringLiteral("Step: %1\nStrain: %2")
         .arg(QString::number(index + 1), numberText(point->value));
 }
@@ -696,13 +930,16 @@ QString TForm1::historyReadoutText(const QPoint& pixel) const {
 void TForm1::btn6Click() {
     if (!animation) {
         animation = new TForm17(this, this);
+        animation->setKeepVisible(cht1);
     }
     animation->setStepRange(pointCountValue);
     animation->show();
     animation->raise();
 }
 
-void TForm1::animationWindowDestroyed() { animation = nullptr; }
+void TForm1::animationWindowDestroyed() {
+    animation = nullptr;
+}
 
 void TForm1::showStep() {
     if (loopCountValue <= 0) {
@@ -712,23 +949,8 @@ void TForm1::showStep() {
         animationStepValue = 0;
     }
     const auto step = static_cast<std::size_t>(animationStepValue);
-    const int loops = std::min({loopCountValue, plotted->loopCount(), cht1->plottableCount() / 2});
-    for (int p = 0; p < loops; ++p) {
-        const Loop& loop = plotted->loops[static_cast<std::size_t>(p)];
-        const std::vector<double>& strains = plotted->strainsOf(loop);
-        if (step < loop.stresses.size() && step < strains.size()) {
-            auto* marker = qobject_cast<QCPGraph*>(cht1->plottable(loops + p));
-            if (marker != nullptr) {
-                LoopLabChart::moveMarker(marker, strains[step], loop.stresses[step]);
-            }
-        }
-    }
-    cht1->replotMarkers();
-    const std::vector<double>& values = histories.front()->values;
-    if (step < values.size() && lnsrsSeries1->data()->size() > static_cast<int>(step)) {
-        LoopLabChart::moveMarker(pntsrsSeries1, static_cast<double>(step + 1), values[step]);
-        cht2->replotMarkers();
-    }
+    cht1->moveStartMarkers(step);
+    cht2->moveHistoryMarker(step);
 }
 
 // --- menus and links ------------------------------------------------------------------------
@@ -738,47 +960,174 @@ void TForm1::btn2Click() {
     manager->raise();
 }
 
-void TForm1::btn5Click() { close(); }
+void TForm1::btn5Click() {
+    close();
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    if (!sessions->maybeSave()) {
+        event->ignore();
+        return;
+    }
+    settingsStore().setValue(geometryKey, saveGeometry());
+    event->accept();
+}
 
 void TForm1::About2Click() {
     TAboutBox about(this);
     modalSeam().execDialog(&about);
 }
 
-void TForm1::Howtouse1Click() { modalSeam().openUrl(userGuideUrl()); }
-void TForm1::rzfldsts2Click() { modalSeam().openUrl(userGuideUrl()); }
-void TForm1::rzfldsts3Click() { modalSeam().openUrl(userGuideUrl()); }
+void TForm1::Howtouse1Click() {
+    showGuide();
+}
+void TForm1::rzfldsts2Click() {
+    showGuide();
+}
+void TForm1::rzfldsts3Click() {
+    showGuide();
+}
+
+void TForm1::showGuide() {
+    openUserGuide(this);
+}
 
 void TForm1::MenuItem1Click() {
-    cht1->yAxis->setRangeReversed(true);
-    cht1->replot();
+    invert(cht1, Qt::Vertical, true);
 }
-
 void TForm1::MenuItem2Click() {
-    cht1->xAxis->setRangeReversed(true);
-    cht1->replot();
+    invert(cht1, Qt::Horizontal, true);
 }
-
 void TForm1::InvertBothAxis1Click() {
-    cht1->xAxis->setRangeReversed(true);
-    cht1->yAxis->setRangeReversed(true);
-    cht1->replot();
+    invert(cht1, Qt::Horizontal | Qt::Vertical, true);
 }
-
 void TForm1::ResetDefault1Click() {
-    cht1->xAxis->setRangeReversed(false);
-    cht1->yAxis->setRangeReversed(false);
-    cht1->replot();
+    invert(cht1, Qt::Horizontal | Qt::Vertical, false);
 }
-
 void TForm1::MenuItem3Click() {
-    cht2->yAxis->setRangeReversed(true);
-    cht2->replot();
+    invert(cht2, Qt::Vertical, true);
+}
+void TForm1::MenuItem6Click() {
+    invert(cht2, Qt::Vertical, false);
 }
 
-void TForm1::MenuItem6Click() {
-    cht2->yAxis->setRangeReversed(false);
-    cht2->replot();
+// The invert items set a state; only a real change makes the session differ from its file.
+void TForm1::invert(LoopLabChart* chart, Qt::Orientations axes, bool inverted) {
+    const bool changed =
+        (axes.testFlag(Qt::Horizontal) && chart->xAxis->rangeReversed() != inverted) ||
+        (axes.testFlag(Qt::Vertical) && chart->yAxis->rangeReversed() != inverted);
+    chart->invertAxes(axes, inverted);
+    if (changed) {
+        markModified();
+    }
+}
+
+// --- sessions -------------------------------------------------------------------------------
+
+void TForm1::markModified() {
+    setSessionModified(true);
+}
+
+void TForm1::setSessionModified(bool modified) {
+    sessionModified = modified;
+    setWindowModified(modified);
+}
+
+void TForm1::setSessionFileName(const QString& path) {
+    sessionFileName = path;
+    updateTitle();
+}
+
+void TForm1::updateTitle() {
+    // "[*]" shows the unsaved-changes mark.
+    setWindowTitle(sessionFileName.isEmpty() ? baseTitle + QStringLiteral("[*]")
+                                             : QFileInfo(sessionFileName).fileName() +
+                                                   QStringLiteral("[*] — ") + baseTitle);
+    setWindowModified(sessionModified);
+}
+
+Session TForm1::currentSession(QString* error) const {
+    Session session;
+    for (std::size_t i = 0; i < registry.size(); ++i) {
+        const Entry& entry = registry[i];
+        if (entry.model == nullptr) {
+            if (error != nullptr) {
+                *error = QStringLiteral("\"%1\" was not defined from the catalogue and cannot be "
+                                        "kept in a session.")
+                             .arg(QString::fromStdString(entry.material->name));
+            }
+            return {};
+        }
+        const bool checked = static_cast<int>(i) < lst1->count() &&
+                             lst1->item(static_cast<int>(i))->checkState() == Qt::Checked;
+        session.materials.push_back(
+            {std::string(entry.model->className), entry.material->name, checked, entry.values});
+    }
+    const DispHistory& h = history();
+    if (!h.values.empty() || !historySource.isEmpty()) {
+        session.history = SessionHistory{historySource.toStdString(), historyFirstLine, h.values};
+    }
+    session.loopsView = {cht1->xAxis->rangeReversed(), cht1->yAxis->rangeReversed()};
+    session.historyView = {cht2->xAxis->rangeReversed(), cht2->yAxis->rangeReversed()};
+    session.testRecord = keptTestRecord;
+    if (error != nullptr) {
+        error->clear();
+    }
+    return session;
+}
+
+QString TForm1::applySession(const Session& session) {
+    // Every material first: a session either opens whole or not at all.
+    std::vector<Entry> built;
+    for (std::size_t i = 0; i < session.materials.size(); ++i) {
+        const SessionMaterial& m = session.materials[i];
+        const ModelEntry* model = findModel(m.type);
+        BuildOutcome outcome =
+            model != nullptr ? buildMaterial(*model, m.parameters) : BuildOutcome{};
+        if (!outcome.built()) {
+            return QStringLiteral("materials[%1] (%2): %3")
+                .arg(i)
+                .arg(QString::fromStdString(m.name), model == nullptr
+                                                         ? QStringLiteral("unknown material type")
+                                                         : QString::fromStdString(outcome.message));
+        }
+        Entry entry;
+        entry.material = std::move(outcome.material);
+        entry.material->name = m.name;
+        entry.model = model;
+        entry.values = std::move(outcome.values);
+        entry.id = nextMaterialId++;
+        built.push_back(std::move(entry));
+    }
+
+    clearLoopChart();
+    selectedMaterials.clear();
+    registry = std::move(built);
+    {
+        const QSignalBlocker quiet(lst1);
+        lst1->clear();
+        for (std::size_t i = 0; i < registry.size(); ++i) {
+            auto* item = new QListWidgetItem(lst1);
+            describeMaterialItem(item, QString::fromStdString(registry[i].material->name),
+                                 &registry[i]);
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            item->setCheckState(session.materials[i].checked ? Qt::Checked : Qt::Unchecked);
+        }
+    }
+    manager->reloadList();
+    updateMaterialActions();
+
+    historySource = session.history ? QString::fromStdString(session.history->source) : QString();
+    historyFirstLine = session.history ? session.history->firstLine : 1;
+    installHistory(session.history ? session.history->values : std::vector<double>());
+
+    cht1->invertAxes(Qt::Horizontal, session.loopsView.x);
+    cht1->invertAxes(Qt::Vertical, session.loopsView.y);
+    cht2->invertAxes(Qt::Horizontal, session.historyView.x);
+    cht2->invertAxes(Qt::Vertical, session.historyView.y);
+    keptTestRecord = session.testRecord;
+    setSessionModified(false);
+    return {};
 }
 
 } // namespace looplab

@@ -1,65 +1,36 @@
 #pragma once
 
+#include "analysis/Session.h"
 #include "core/DispHistory.h"
 #include "core/LoopComputation.h"
 #include "core/UniaxialMaterial.h"
 #include "ui/AnimationForm.h"
 #include "ui/AnimationHost.h"
 #include "ui/MaterialRegistryHost.h"
+#include "ui/StatusField.h"
 
-#include <QDialog>
-#include <QLabel>
+#include <QColor>
 #include <QMainWindow>
 #include <QPointer>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QAction;
-class QCPGraph;
 class QGroupBox;
 class QListWidget;
 class QMenu;
 class QMenuBar;
 class QPushButton;
-class QSpinBox;
 class QSplitter;
 class QStatusBar;
 
 namespace looplab {
 
 class LoopLabChart;
+class SessionActions;
 class TForm2;
-
-// A status-bar field or link label that reports hover, leave and click.
-class StatusField : public QLabel {
-    Q_OBJECT
-
-public:
-    using QLabel::QLabel;
-
-signals:
-    void clicked();
-    void hovered();
-    void left();
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-};
-
-// Asks the size of a chart image: pixels of a PNG picture, points of a PDF page.
-class ChartImageSizeDialog : public QDialog {
-    Q_OBJECT
-
-public:
-    ChartImageSizeDialog(const QSize& initial, QWidget* parent = nullptr);
-    QSize imageSize() const;
-
-    QSpinBox* spnWidth = nullptr;
-    QSpinBox* spnHeight = nullptr;
-};
 
 // The settings of one of the window's file dialogs.
 struct FileDialogSettings {
@@ -69,19 +40,31 @@ struct FileDialogSettings {
 };
 
 // The main window: owns the registry of materials, the one deformation history and the last
-// plot; shows the history chart above the loop chart and starts every action.
+// plot; shows the history chart above the loop chart and starts every action. It knows when the
+// registry, the history or the view changed since the session was last started, opened or
+// saved, and asks before such changes are lost.
 class TForm1 : public QMainWindow, public MaterialRegistryHost, public AnimationHost {
     Q_OBJECT
 
-public:
+  public:
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override; // FormDestroy
 
     // MaterialRegistryHost
     bool materialNameExists(const QString& name) const override;
-    void appendMaterial(std::unique_ptr<UniaxialMaterial> material) override;
+    void appendMaterial(std::unique_ptr<UniaxialMaterial> material, const ModelEntry* model,
+                        ParameterValues values) override;
     void addCheckListEntry(const QString& name) override;
     void clearAllMaterials() override;
+    int materialCount() const override { return static_cast<int>(registry.size()); }
+    const RegisteredMaterial& registeredMaterial(int index) const override;
+    void replaceMaterial(int index, RegisteredMaterial replacement) override;
+    void removeMaterial(int index) override;
+    // A material built outside the catalogue: it can be plotted and saved as loops, but neither
+    // edited nor kept in a session.
+    void appendMaterial(std::unique_ptr<UniaxialMaterial> material) {
+        appendMaterial(std::move(material), nullptr, {});
+    }
 
     // AnimationHost
     int animationStep() const override { return animationStepValue; }
@@ -96,12 +79,34 @@ public:
     int loopCount() const { return loopCountValue; }
     int pointCount() const { return pointCountValue; }
     const DispHistory& history() const { return *histories.front(); }
-    // The folder of the program file: where the file dialogs start.
+    // The folder of the program file.
     static QString programFolder();
+    SessionActions* sessionActions() const { return sessions; }
+
+    // --- sessions --------------------------------------------------------------------------------
+    // The window as a session: every material with its checked state, the history, the view.
+    // Empty error when it can be kept; a material built outside the catalogue cannot.
+    Session currentSession(QString* error = nullptr) const;
+    // Replaces the registry, the history and the view settings with the session's, then draws
+    // the history (the loop chart is emptied; nothing is plotted). Either every material builds
+    // and all of it is replaced, or nothing changes and the reason is returned.
+    QString applySession(const Session& session);
+    // Whether the registry, the history or the view changed since the last New, Open or Save
+    // Session.
+    bool isSessionModified() const { return sessionModified; }
+    void setSessionModified(bool modified);
+    // Shows the session's file name in the caption ("" for none).
+    void setSessionFileName(const QString& path);
+
+    // Above this much text Copy Loops offers Save Loops instead of building the text.
+    static constexpr std::size_t copyLimitBytes = 50u * 1024u * 1024u;
+    std::size_t copyLimit = copyLimitBytes;
 
     // Replaces the history as an import does: the old values, the history line and its start
     // marker go; the new values are drawn, after the warning (if any) has been shown.
-    void installHistory(std::vector<double> values, const QString& warning = QString());
+    // A warning's detail, when given, is shown on a line of its own below it.
+    void installHistory(std::vector<double> values, const QString& warning = QString(),
+                        const QString& detail = QString());
     // The read-out tooltips: the nearest point of a visible loop (material, step, strain,
     // stress) or of the history (step, strain) within LoopLabChart::readoutRadius of a pixel
     // of cht1 or cht2; "" when none is that near.
@@ -122,8 +127,6 @@ public:
     QSplitter* rzspltr1 = nullptr;
     LoopLabChart* cht1 = nullptr; ///< loops
     LoopLabChart* cht2 = nullptr; ///< history
-    QCPGraph* lnsrsSeries1 = nullptr;  ///< the history line
-    QCPGraph* pntsrsSeries1 = nullptr; ///< the history start marker
     QStatusBar* rzstsbr2 = nullptr;
     StatusField* rzfldsts1 = nullptr;
     StatusField* rzfldsts2 = nullptr;
@@ -146,8 +149,11 @@ public:
     QAction* actSelectAll = nullptr;             ///< pm1: Select All, Ctrl+A
     QAction* actPlotLoops = nullptr;             ///< F5
     QAction* actMaterialManager = nullptr;       ///< Ctrl+M
+    QAction* actEditMaterial = nullptr;          ///< pm1: Edit…
+    QAction* actDuplicateMaterial = nullptr;     ///< pm1: Duplicate…
+    QAction* actRemoveMaterial = nullptr;        ///< pm1: Remove, Delete
 
-public slots:
+  public slots:
     void btn1Click(); ///< Import Deformation History
     void btn2Click(); ///< Material Manager
     void btn3Click(); ///< Plot Loops
@@ -158,44 +164,73 @@ public slots:
     void Howtouse1Click();
     void SelectAll1Click();
     void InvertSelection1Click();
-    void MenuItem1Click();      ///< loop chart: Invert Left Axis
-    void MenuItem2Click();      ///< loop chart: Invert Botttom Axis
+    void MenuItem1Click();       ///< loop chart: Invert Left Axis
+    void MenuItem2Click();       ///< loop chart: Invert Botttom Axis
     void InvertBothAxis1Click(); ///< loop chart: Invert Both Axis
-    void ResetDefault1Click();  ///< loop chart: Reset Default
-    void MenuItem3Click();      ///< history chart: Invert Left Axis
-    void MenuItem6Click();      ///< history chart: Reset Default
+    void ResetDefault1Click();   ///< loop chart: Reset Default
+    void MenuItem3Click();       ///< history chart: Invert Left Axis
+    void MenuItem6Click();       ///< history chart: Reset Default
     void cht1Click();
     void rzspltr1Resize();
     void rzfldsts2Click();
     void rzfldsts3Click();
-    void GenerateHistory1Click(); ///< opens the history generator; OK installs its history
-    void SaveChartImage1Click();  ///< the loop chart as PNG or PDF
-    void SaveChartImage2Click();  ///< the history chart as PNG or PDF
-    void CopyLoops1Click();       ///< the Save Loops table, tab-separated, on the clipboard
+    void GenerateHistory1Click();   ///< opens the history generator; OK installs its history
+    void SaveChartImage1Click();    ///< the loop chart as PNG or PDF
+    void SaveChartImage2Click();    ///< the history chart as PNG or PDF
+    void CopyLoops1Click();         ///< the Save Loops table, tab-separated, on the clipboard
+    void EditMaterial1Click();      ///< the check list's current material in its dialog
+    void DuplicateMaterial1Click(); ///< its dialog, filled, named NAME-2
+    void RemoveMaterial1Click();    ///< asks, then removes it
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // With unsaved session changes: Save, Discard or Cancel. Remembers the window geometry.
+    void closeEvent(QCloseEvent* event) override;
     // Dropping one history file runs Import for it; anything else is explained.
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
-private:
+  private:
     void buildControls();
     void buildMenus();
     void buildStatusBar();
     void buildCharts();
-    void drawHistory();
     // Import: the first-line box, then the file chosen in the open dialog, or the given one.
     void importHistory(const QString& givenPath);
+    void markModified();
+    void invert(LoopLabChart* chart, Qt::Orientations axes, bool inverted);
+    void updateTitle();
+    void showGuide();
+    void restoreWindowGeometry();
+    void updateMaterialActions();
+    // The loops of a new result drawn in place of the plotted ones, keeping the chart's view,
+    // each remaining loop's colour and visibility; ids name each loop's material.
+    void redrawLoops(std::shared_ptr<const LoopResult> result, std::vector<int> ids);
+    // Computes the loop of one registered material again, over the plotted strains.
+    void recomputeLoopOf(int id);
+    int plottedLoopOf(int id) const;
     void saveChartImage(LoopLabChart* chart, const QString& fileName);
     void clearLoopChart();
     void rebuildSelection();
     LoopResult computeWithProgress();
     void drawLoops();
-    void warnAboutNonFiniteStresses();
+    void warnAboutNonFiniteStresses(const std::vector<int>& loops = {});
 
-    std::vector<std::unique_ptr<UniaxialMaterial>> registry;
+    // A registry entry and the number that names it while it exists, so that a plotted loop
+    // knows its material across edits and removals of others.
+    struct Entry : RegisteredMaterial {
+        int id = 0;
+    };
+    std::vector<Entry> registry;
+    int nextMaterialId = 1;
+    std::vector<int> plottedIds; ///< the material id of each plotted loop
+    QString historySource;       ///< the file the history was read from
+    int historyFirstLine = 1;
+    std::optional<SessionTestRecord> keptTestRecord; ///< carried from an opened session
+    bool sessionModified = false;
+    QString sessionFileName;
+    SessionActions* sessions = nullptr;
     std::vector<UniaxialMaterial*> selectedMaterials;
     std::vector<std::unique_ptr<DispHistory>> histories;
     // Shared with the loop curves, which draw straight from its vectors.

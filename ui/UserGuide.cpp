@@ -2,9 +2,14 @@
 
 #include "materials/Catalogue.h"
 #include "ui/DialogTable.h"
+#include "ui/ModalSeam.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QStringList>
+#include <QTextBrowser>
 
 #include <string_view>
 
@@ -18,84 +23,6 @@ QString text(std::string_view s) {
 
 QString esc(std::string_view s) {
     return text(s).toHtmlEscaped();
-}
-
-// A one-line summary of what each model represents. A model without a summary still gets its
-// parameter table; the summary is only prose.
-QString modelSummary(std::string_view className) {
-    struct Summary {
-        std::string_view className;
-        const char* text;
-    };
-    static const Summary summaries[] = {
-        {"Steel01",
-         "Bilinear steel: elastic with modulus E up to the yield stress Fy, then hardening with "
-         "slope b&middot;E between two bounding lines that move with the strain (kinematic "
-         "hardening); a1 to a4 add optional isotropic hardening after each reversal."},
-        {"Steel02",
-         "Steel with a smooth bend from the elastic line to the hardening line of slope "
-         "b&middot;E; the curvature exponent starts at R0 and falls with the plastic excursion "
-         "through CR1 and CR2. a1 to a4 add optional isotropic hardening, sig0 an initial "
-         "stress."},
-        {"Steel4",
-         "Steel with smooth transition curves and separate kinematic (b_k, R_0, r_1, r_2) and "
-         "isotropic (b_i, rho_i, b_l, R_i, l_yp) hardening in tension and compression (the "
-         "parameters ending in c), an ultimate strength f_u / f_uc, and a memory of earlier "
-         "branches switched on by a non-zero cycNum."},
-        {"SteelMPF",
-         "Smooth-transition steel with separate yield strengths (fyp, fyn) and hardening ratios "
-         "(bp, bn) in tension and compression; the curvature falls with the plastic excursion "
-         "(R0, cR1, cR2); a1 to a4 add optional isotropic hardening."},
-        {"RambergOsgoodSteel",
-         "Steel whose branches follow a power law between strain and stress, measured from the "
-         "last reversal point: the offset a at the yield stress fy and the exponent n shape the "
-         "curve."},
-        {"Concrete01",
-         "Concrete without tensile strength: a parabola up to the strength fpc at strain epsc0, "
-         "a straight line down to the crushing strength fpcu at strain epsU, constant beyond; "
-         "straight unloading and reloading lines."},
-        {"Concrete02",
-         "Concrete with tensile strength ft and linear tension softening (slope Ets); the same "
-         "compression backbone as Concrete01, with unloading and reloading lines steered by "
-         "lambda, the ratio of unloading slope to initial slope."},
-        {"Concrete04",
-         "Concrete whose compression curve is set by its peak (fc, ec) and its initial "
-         "stiffness Ec, with zero stress beyond the crushing strain ecu; an optional tension "
-         "branch of strength fct with exponential softening set by et and beta."},
-        {"Concrete06",
-         "Concrete with plastic strains in compression and tension: a rational compression "
-         "curve shaped by n (and n&middot;k after the peak), a linear tension branch up to fcr "
-         "at ecr followed by tension stiffening with exponent b; alph1 and alph2 set the "
-         "plastic strains."},
-        {"Concrete07",
-         "Concrete with tensile strength, cracking and crack closure: envelope curves in "
-         "compression and tension (shape factor r) continued by straight lines beyond the strain "
-         "ratios xn and xp, and detailed rules for partial unloading and reloading."},
-        {"ConcreteD",
-         "Damage-mechanics concrete: the stress is Ec times the strain measured from a plastic "
-         "strain, reduced by a compressive and a tensile damage that grow with the strain "
-         "(alphac, alphat); cesp and etap set the plastic strain."},
-        {"ElasticPPMaterial",
-         "Elastic&ndash;perfectly plastic: elastic with modulus E up to the tensile yield strain "
-         "epsyP or the compressive yield strain epsyN, no stiffness beyond, elastic unloading; "
-         "eps0 is an initial strain."},
-        {"EPPGapMaterial",
-         "Elastic&ndash;plastic gap: no stress until the strain has closed the gap, then elastic "
-         "with modulus E up to Fy and hardening with slope eta&middot;E; it carries stress in "
-         "one direction only (tension for Fy &ge; 0, compression for Fy &lt; 0). Plastic "
-         "deformation widens the gap; with damage 0 a widened gap can close back, with any "
-         "other value it cannot."},
-        {"HystereticMaterial",
-         "General hysteretic model: a trilinear envelope on each side, given by three "
-         "(strain, stress) points (e1p/s1p &hellip; e3n/s3n), with pinching (pinchx, pinchy), "
-         "damage (damage1, damage2) and unloading-stiffness degradation (beta)."},
-    };
-    for (const Summary& s : summaries) {
-        if (s.className == className) {
-            return QString::fromUtf8(s.text);
-        }
-    }
-    return QString();
 }
 
 QString parameterMeaning(const DialogTable* table, std::string_view parameter) {
@@ -163,7 +90,9 @@ animation window, and can be saved as a comma-separated file. The same computati
 windows in the batch tool <code>looplab-batch</code>.</p>
 <p>Strains, stresses and moduli are plain numbers in whatever consistent units you type in.
 <strong>Compression is negative</strong>: compressive strains and stresses are negative numbers.
-Nothing is saved between runs: the materials you define live until the program is closed.</p>
+<strong>Save Session</strong> keeps the materials, the history and the view in a
+<code>.looplab</code> file; <strong>Open Session</strong> brings them back
+(<a href="#sessions">below</a>).</p>
 )";
 }
 
@@ -179,8 +108,18 @@ removing surrounding blanks); a repeated name is refused with
 &ldquo;Duplicate Material Name!&rdquo;. A number that does not convert is reported as
 &ldquo;'&hellip;' is not a valid floating point value&rdquo;; values that would make a model
 divide by zero are refused with a message naming the parameter. Every material you add appears
-in the main window's <strong>Tested Materials</strong> list. <strong>Clear All</strong> in the
-manager removes every material and empties the loop chart.</p>
+in the manager's list and in the main window's <strong>Tested Materials</strong> list as
+<code>NAME&nbsp;&nbsp;(Type)</code>; resting the mouse on an entry lists its parameters, and the
+manager shows the selected material's parameters under <strong>Details</strong>.</p>
+<p><strong>Edit&hellip;</strong> opens the material's definition dialog filled with its values;
+<strong>OK</strong> replaces it in the same place, checked or not as it was (a new name must not
+be another material's). <strong>Duplicate&hellip;</strong> opens the dialog filled and named
+<code>NAME-2</code> (the next free number). <strong>Remove</strong> asks, then removes the one
+material. All three are buttons in the manager and items of both lists' context menus; a
+double-click on an entry edits it, and <kbd>Delete</kbd> removes it. A changed material's loop
+is computed again at once over the plotted history, a removed one's leaves the chart.
+<strong>Clear All</strong> in the manager asks, then removes every material and empties the
+loop chart.</p>
 
 <h3>2. Import a deformation history</h3>
 <p>Press <strong>Import Deformation History</strong> (also in the <em>File</em> menu, or
@@ -201,12 +140,16 @@ you press OK.</p>
 
 <h3>3. Check the materials to test</h3>
 <p>Tick the materials in <strong>Tested Materials</strong>. The list's context menu offers
-<em>Select All</em> (<kbd>Ctrl+A</kbd>) and <em>Invert Selection</em>.</p>
+<em>Select All</em> (<kbd>Ctrl+A</kbd>) and <em>Invert Selection</em>, and
+<em>Edit&hellip;</em>, <em>Duplicate&hellip;</em> and <em>Remove</em> for the entry under the
+mouse.</p>
 
 <h3>4. Plot Loops</h3>
 <p><strong>Plot Loops</strong> (<kbd>F5</kbd>) resets every checked material, drives it through the whole
 history and draws one stress&ndash;strain loop per material, in list order, each with a marker
-at its first point. Unticking a loop in the chart's legend hides the loop and its marker. The
+at its first point. The legend stands in the chart's corner, or right of the plot when it
+would cover the loops there. Unticking a loop in the chart's legend hides the loop and its
+marker; a double-click shows everything visible in full, hidden loops left out. The
 charts' context menus invert the axes (<em>Invert Left Axis</em>, <em>Invert Botttom Axis</em>,
 <em>Invert Both Axis</em>) and <em>Reset Default</em> puts them back. Importing another history
 does not change the loops on screen until you plot again.</p>
@@ -220,12 +163,14 @@ menu (and in the <em>File</em> menu for the loop chart) saves the chart as it is
 size you choose or as a PDF document with vector lines. The file name's extension picks the
 format; without <code>.png</code> or <code>.pdf</code> the picture is saved as PNG.</p>
 <p><strong>Copy Loops</strong> (<kbd>Ctrl+C</kbd>, also in the loop chart's context menu) puts
-the same table as Save Loops on the clipboard with tabs between the columns, so that it pastes
-into a spreadsheet as columns.</p>
+the same table as Save Loops on the clipboard with tabs between the columns (none at the ends
+of the lines), so that it pastes into a spreadsheet as columns. A table of more than 50 MB is
+not put on the clipboard: Save Loops is offered instead.</p>
 
 <h3>5. Animate</h3>
-<p><strong>Animate</strong> opens the animation window, which replays the last plot: at every
-step the marker of each loop and the marker of the history move to that step.</p>
+<p><strong>Animate</strong> opens the animation window beside the main window, which replays
+the last plot: at every step the marker of each loop and the marker of the history move to that
+step.</p>
 <ul>
 <li><strong>Animate</strong> starts the replay and turns into <strong>Stop</strong>; after the
 last step the replay starts again from the first, until you press Stop.</li>
@@ -233,6 +178,9 @@ last step the replay starts again from the first, until you press Stop.</li>
 <em>Faster</em> (1 ms per step); the initial setting is 20 ms per step.</li>
 <li><strong>Current Step</strong>: drag the bar from <em>First</em> to <em>Last</em> to go to a
 step; the field at the top shows the step number, counted from 0.</li>
+<li><strong>Step Size</strong>: the steps each tick moves on. A new plot starts with the size
+that replays it in about 3000 ticks, about a minute at the fastest speed (1 for histories of
+up to 3000 steps); the last step is always shown before the replay starts again.</li>
 <li><strong>Close</strong> ends the replay. The step is kept: the next animation continues
 from it, until the next plot starts again from the first step.</li>
 </ul>
@@ -243,6 +191,18 @@ plot, hidden loops included, to a CSV file (&ldquo;Loops.csv&rdquo; unless you c
 name). The file always gets the extension <code>.csv</code>, whatever extension you type. The
 program confirms with &ldquo;Export Done!&rdquo;. The format is described
 <a href="#csv">below</a>.</p>
+
+<h3 id="sessions">7. Keep the session</h3>
+<p>The <em>File</em> menu keeps your work in a session file (<code>.looplab</code>):
+<strong>Save Session</strong> (<kbd>Ctrl+Shift+S</kbd>) and <strong>Save Session As&hellip;</strong>
+write every material with its parameters and checked state, the history's values and the
+charts' inverted axes; <strong>Open Session&hellip;</strong> and <strong>Open Recent</strong>
+(the last five) replace the materials, the history and the view with the file's and draw the
+history; press Plot Loops to see the loops. A file that cannot be read is refused with a
+message naming the place in it, and nothing changes. <strong>New Session</strong> starts empty.
+Before unsaved changes would be lost &ndash; by New Session, Open Session or closing the
+window &ndash; you are asked whether to save them. The file dialogs start in the folder you
+last used for each kind of file, and the window opens where you left it.</p>
 )";
 }
 
@@ -267,7 +227,9 @@ recognised; otherwise the file is read as 8-bit text.</li>
 an empty line.</li>
 <li><strong>End of the data</strong>: reading stops at the first line that is not a number
 (an empty line included) and shows
-&ldquo;'&hellip;' is not a valid floating point value&rdquo; with that line's text. The numbers above it form the history. A file that cannot
+&ldquo;'&hellip;' is not a valid floating point value&rdquo; with that line's text and, below
+it, the line number where reading stopped and how many values were read. The numbers above it
+form the history. A file that cannot
 be opened is reported as &ldquo;Cannot open file &quot;&hellip;&quot;.&rdquo; with the
 system's reason.</li>
 <li>Each import replaces the previous history completely, even when it reads no number.</li>
@@ -280,9 +242,10 @@ strain
 0.002
 -0.001
 0</pre>
-<p>The sample histories next to the program (<code>steel-cyclic.txt</code>,
-<code>concrete-compression.txt</code>, <code>two-header-lines.txt</code>, the last one to be
-read from line 3) are ready to try.</p>
+<p>The sample histories in the folder <code>samples</code> beside the program
+(<code>steel-cyclic.txt</code>, <code>concrete-compression.txt</code>,
+<code>two-header-lines.txt</code>, the last one to be read from line 3) are ready to try; the
+file dialogs start there the first time.</p>
 )";
 }
 
@@ -322,12 +285,16 @@ same loop table.</p>
 build/cli/looplab-batch --history FILE [--first-line N] \
     --material "TYPE NAME [P1 P2 ...]" [--material ...] [--output FILE] [--tangents]</pre>
 <p><code>--list</code> prints every model with its parameters in constructor order and their
-default texts, and marks models that are not built yet <code>(not available)</code>. A run
+default texts. A run
 reads the history as the program's Import does (from line 1 unless <code>--first-line</code>
 says otherwise), drives the materials in the order given, and writes the loop table exactly as
 Save Loops does, to <code>--output</code> (that exact path) or to standard output. Omitted
 trailing parameters take their defaults. <code>--tangents</code> adds a
 <code>NAME tangent</code> column after each stress column.</p>
+<p><code>--session FILE</code> takes the checked materials of a session file, in order, and
+its history (<code>--history</code> replaces the history, <code>--material</code> options add
+materials after the session's); <code>--save-session FILE</code> writes the session the command
+line describes.</p>
 <p>Numbers are read and written with the decimal separator of the numeric locale
 (<code>LC_ALL</code>, <code>LC_NUMERIC</code>, <code>LANG</code>; <code>LC_ALL=C</code> gives
 '.').</p>
@@ -380,17 +347,11 @@ void appendModels(QString& h) {
             }
             h += ".</p>\n";
         }
-        const QString summary = modelSummary(model.className);
-        if (!summary.isEmpty()) {
-            h += "<p>" + summary + "</p>\n";
-        }
-        if (!model.available()) {
-            h += "<p class=\"note\">Not available in this build.</p>\n";
-        }
+        h += "<p>" + esc(model.summary) + "</p>\n";
         h += "<table>\n<tr><th>#</th><th>Parameter</th><th>Meaning</th><th>Unit role</th>"
              "<th>Type</th><th>Default</th></tr>\n";
         int number = 1;
-        for (const ParameterSpec& parameter : model.parameters) {
+        for (const ParameterEntry& parameter : model.parameters) {
             // The meaning and unit role are the catalogue's, the same text the definition
             // dialog shows as the field's tooltip; below it, the field's label.
             QString meaning = esc(parameter.description);
@@ -443,6 +404,39 @@ QString userGuideHtml() {
 QUrl userGuideUrl() {
     return QUrl::fromLocalFile(QCoreApplication::applicationDirPath() + "/" +
                                QString::fromLatin1(userGuideFileName));
+}
+
+void openUserGuide(QWidget* parent) {
+    if (!modalSeam().openUrl(userGuideUrl())) {
+        showUserGuideWindow(parent);
+    }
+}
+
+QWidget* showUserGuideWindow(QWidget* parent) {
+    const QString name = QStringLiteral("GuideWindow");
+    QWidget* owner = parent != nullptr ? parent->window() : nullptr;
+    auto* browser = owner != nullptr ? owner->findChild<QTextBrowser*>(name) : nullptr;
+    if (browser == nullptr) {
+        browser = new QTextBrowser(owner);
+        browser->setObjectName(name);
+        browser->setWindowFlag(Qt::Window, true);
+        browser->setAttribute(Qt::WA_DeleteOnClose);
+        browser->setWindowTitle(QStringLiteral("LoopLab — User guide"));
+        browser->setOpenExternalLinks(true);
+        // The guide written next to the program, or the same page made afresh.
+        QFile file(userGuideUrl().toLocalFile());
+        browser->setHtml(file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll())
+                                                        : userGuideHtml());
+        QSize size(820, 640);
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
+        }
+        browser->resize(size);
+    }
+    browser->show();
+    browser->raise();
+    browser->activateWindow();
+    return browser;
 }
 
 } // namespace looplab

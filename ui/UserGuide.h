@@ -3,6 +3,8 @@
 #include <QString>
 #include <QUrl>
 
+class QWidget;
+
 namespace looplab {
 
 // File name of the user guide, which the build writes next to the program.
@@ -16,5 +18,11 @@ QString userGuideHtml();
 // The local file URL of the user guide next to the program; the status bar, "How to use?" and
 // the About window all open this page.
 QUrl userGuideUrl();
+
+// Opens the user guide in the default browser, or, when no browser can be started, in a window
+// of the program.
+void openUserGuide(QWidget* parent);
+// The program's own guide window (one per owner window, raised when it exists already).
+QWidget* showUserGuideWindow(QWidget* parent);
 
 } // namespace looplab

@@ -159,22 +159,29 @@ std::unique_ptr<UniaxialMaterial> Concrete01::clone() const {
     return copy;
 }
 
-std::unique_ptr<UniaxialMaterial> makeConcrete01(int tag, const ParameterValues& v) {
-    return std::make_unique<Concrete01>(tag, v.at(0), v.at(1), v.at(2), v.at(3));
+std::unique_ptr<UniaxialMaterial> makeConcrete01(int tag, const ParameterView& p) {
+    return std::make_unique<Concrete01>(tag, p["fpc"], p["epsc0"], p["fpcu"], p["epsU"]);
 }
 
 // Positive magnitudes are accepted: the constructor negates them.
-std::string checkConcrete01Parameters(const ParameterValues& v) {
-    if (v.at(0) == 0.0) {
-        return refuseParameter("fpc", v[0],
-                               "it makes the initial modulus 2*fpc/epsc0 zero, and the unloading "
+std::string checkConcrete01Parameters(const ParameterView& p) {
+    if (p["fpc"] == 0.0) {
+        return p.refuse("fpc", "it makes the initial modulus 2*fpc/epsc0 zero, and the unloading "
                                "rule divides by that modulus");
     }
-    if (v.at(1) == 0.0) {
-        return refuseParameter("epsc0", v[1],
-                               "the strain ratio and the initial modulus 2*fpc/epsc0 divide by it");
+    if (p["epsc0"] == 0.0) {
+        return p.refuse("epsc0",
+                        "the strain ratio and the initial modulus 2*fpc/epsc0 divide by it");
     }
     return {};
+}
+
+std::unique_ptr<UniaxialMaterial> makeConcrete01(int tag, const ParameterValues& values) {
+    return makeConcrete01(tag, viewOf("Concrete01", values));
+}
+
+std::string checkConcrete01Parameters(const ParameterValues& values) {
+    return checkConcrete01Parameters(viewOf("Concrete01", values));
 }
 
 } // namespace looplab

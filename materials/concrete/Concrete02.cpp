@@ -147,39 +147,44 @@ std::unique_ptr<UniaxialMaterial> Concrete02::clone() const {
     return std::make_unique<Concrete02>(materialTag(), fpc, epsc0, fpcu, epsU, lambda, ft, Ets);
 }
 
-std::unique_ptr<UniaxialMaterial> makeConcrete02(int tag, const ParameterValues& v) {
-    return std::make_unique<Concrete02>(tag, v.at(0), v.at(1), v.at(2), v.at(3), v.at(4), v.at(5),
-                                        v.at(6));
+std::unique_ptr<UniaxialMaterial> makeConcrete02(int tag, const ParameterView& p) {
+    return std::make_unique<Concrete02>(tag, p["fpc"], p["epsc0"], p["fpcu"], p["epsU"],
+                                        p["lambda"], p["ft"], p["Ets"]);
 }
 
-std::string checkConcrete02Parameters(const ParameterValues& v) {
-    const double fpc = v.at(0), epsc0 = v.at(1), fpcu = v.at(2), epsU = v.at(3);
-    const double lambda = v.at(4), Ets = v.at(6);
+std::string checkConcrete02Parameters(const ParameterView& p) {
+    const double fpc = p["fpc"], epsc0 = p["epsc0"], fpcu = p["fpcu"], epsU = p["epsU"];
+    const double lambda = p["lambda"], Ets = p["Ets"];
     if (fpc == 0.0) {
-        return refuseParameter("fpc", fpc,
-                               "it makes the initial modulus 2*fpc/epsc0 zero, and the focal "
+        return p.refuse("fpc", "it makes the initial modulus 2*fpc/epsc0 zero, and the focal "
                                "point and the tension limits divide by that modulus");
     }
     if (epsc0 == 0.0) {
-        return refuseParameter("epsc0", epsc0,
-                               "the strain ratio and the initial modulus 2*fpc/epsc0 divide by it");
+        return p.refuse("epsc0",
+                        "the strain ratio and the initial modulus 2*fpc/epsc0 divide by it");
     }
     if (lambda == 1.0) {
-        return refuseParameter("lambda", lambda,
-                               "the focal point of the reloading lines divides by 1 - lambda");
+        return p.refuse("lambda", "the focal point of the reloading lines divides by 1 - lambda");
     }
     if (Ets == 0.0) {
-        return refuseParameter("Ets", Ets, "the end strain of tension softening divides by it");
+        return p.refuse("Ets", "the end strain of tension softening divides by it");
     }
     // The minimum strain starts at 0, so a focal point at zero strain makes the first reloading
     // slope 0/0.
     if (focalStrain(fpcu, epsU, lambda, 2.0 * fpc / epsc0) == 0.0) {
-        return refuseParameter("fpcu", fpcu,
-                               "with these values the focal point of the reloading lines lies "
-                               "at zero strain, and the reloading slope divides by its distance "
-                               "from the minimum strain 0");
+        return p.refuse("fpcu", "with these values the focal point of the reloading lines lies "
+                                "at zero strain, and the reloading slope divides by its distance "
+                                "from the minimum strain 0");
     }
     return {};
+}
+
+std::unique_ptr<UniaxialMaterial> makeConcrete02(int tag, const ParameterValues& values) {
+    return makeConcrete02(tag, viewOf("Concrete02", values));
+}
+
+std::string checkConcrete02Parameters(const ParameterValues& values) {
+    return checkConcrete02Parameters(viewOf("Concrete02", values));
 }
 
 } // namespace looplab

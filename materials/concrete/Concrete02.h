@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/UniaxialMaterial.h"
-#include "materials/ParameterCheck.h"
+#include "materials/ParameterView.h"
 
 namespace looplab {
 
@@ -69,7 +69,10 @@ class Concrete02 : public UniaxialMaterial {
     double trialTangent;
 };
 
-// Catalogue hooks: build from the values in constructor order; refuse degenerate values.
+// Catalogue hooks: build from the values read by name; refuse degenerate values.
+std::unique_ptr<UniaxialMaterial> makeConcrete02(int tag, const ParameterView& parameters);
+std::string checkConcrete02Parameters(const ParameterView& parameters);
+// The same for values in constructor order.
 std::unique_ptr<UniaxialMaterial> makeConcrete02(int tag, const ParameterValues& values);
 std::string checkConcrete02Parameters(const ParameterValues& values);
 

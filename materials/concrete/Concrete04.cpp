@@ -46,14 +46,19 @@ void Concrete04::compressionEnvelope() {
     const double denominator = r - 1.0 + etaPowR;
     trialStress = fc * eta * r / denominator;
     trialTangent = fc * r * (r - 1.0) * (1.0 - etaPowR) / (denominator * denominator * ec);
+    // Where (strain/ec)^r, or its square in the denominator, leaves the double range (far past
+    // the peak, or near zero strain with r < 0) the quotient is inf/inf; the tangent tends to
+    // 0 there, like the stress.
+    if (std::isnan(trialTangent)) {
+        trialTangent = 0.0;
+    }
 }
 
 // Called right after a new minimum, while trialStress is the backbone stress there.
 void Concrete04::updateUnloadingLine() {
     const double minStrain = (trialMinStrain < ecu) ? ecu : trialMinStrain;
     const double eta = minStrain / ec;
-    const double ratio =
-        (eta < 2.0) ? 0.145 * eta * eta + 0.13 * eta : 0.707 * (eta - 2.0) + 0.834;
+    const double ratio = (eta < 2.0) ? 0.145 * eta * eta + 0.13 * eta : 0.707 * (eta - 2.0) + 0.834;
     trialEndStrain = ratio * ec;
 
     const double strainToEnd = trialMinStrain - trialEndStrain;
@@ -195,55 +200,67 @@ std::unique_ptr<UniaxialMaterial> Concrete04::clone() const {
     return copy;
 }
 
-std::unique_ptr<UniaxialMaterial> makeConcrete04(int tag, const ParameterValues& v) {
-    return std::make_unique<Concrete04>(tag, v.at(0), v.at(1), v.at(2), v.at(3), v.at(4), v.at(5),
-                                        v.at(6));
+std::unique_ptr<UniaxialMaterial> makeConcrete04(int tag, const ParameterView& p) {
+    return std::make_unique<Concrete04>(tag, p["fc"], p["ec"], p["ecu"], p["Ec"], p["fct"], p["et"],
+                                        p["beta"]);
 }
 
-std::string checkConcrete04Parameters(const ParameterValues& v) {
+std::string checkConcrete04Parameters(const ParameterView& p) {
+    const double fc = p["fc"], ec = p["ec"], ecu = p["ecu"], Ec = p["Ec"];
     // With fc/ec negligible beside Ec (fc = 0, typically) the exponent is exactly 1 and the
     // compression curve is 0/0 when the strain comes back to exactly zero.
-    if (v.at(1) != 0.0 && compressionCurveExponent(v.at(3), v.at(0) / v.at(1)) == 1.0) {
-        return refuseParameter("fc", v[0],
-                               "fc/ec is negligible beside Ec, so the curve exponent is 1 and "
-                               "the compression curve is 0/0 at zero strain");
+    if (ec != 0.0 && compressionCurveExponent(Ec, fc / ec) == 1.0) {
+        return p.refuse("fc", "fc/ec is negligible beside Ec, so the curve exponent is 1 and "
+                              "the compression curve is 0/0 at zero strain");
     }
-    if (v.at(1) == 0.0) {
-        return refuseParameter("ec", v[1], "the compression curve divides by it");
+    if (ec == 0.0) {
+        return p.refuse("ec", "the compression curve divides by it");
     }
     // A positive ec makes strain/ec negative in compression, and a negative number has no
     // non-integer power.
-    if (v.at(1) > 0.0) {
-        const double r = compressionCurveExponent(v.at(3), v.at(0) / v.at(1));
+    if (ec > 0.0) {
+        const double r = compressionCurveExponent(Ec, fc / ec);
         if (r != std::floor(r)) {
-            return refuseParameter("ec", v[1],
-                                   "compressive strains divided by a positive ec are negative, "
-                                   "and the compression curve raises them to a non-integer "
-                                   "power");
+            return p.refuse("ec", "compressive strains divided by a positive ec are negative, "
+                                  "and the compression curve raises them to a non-integer "
+                                  "power");
         }
     }
     // Below 1 the exponent makes the denominator r - 1 + (strain/ec)^r vanish at the strain ratio
     // (1 - r)^(1/r), before the peak; refused where that lies on the curve, above ecu.
-    if (v[3] != 0.0) {
-        const double r = compressionCurveExponent(v[3], v[0] / v[1]);
-        if (r < 1.0 && std::pow(1.0 - r, 1.0 / r) <= v.at(2) / v[1]) {
-            return refuseParameter("fc", v[0],
-                                   "with ec and Ec it makes the curve exponent Ec/(Ec - fc/ec) "
-                                   "smaller than 1, and the compression curve's denominator "
-                                   "r - 1 + (strain/ec)^r then passes through zero before ecu, "
-                                   "where the stress is infinite");
+    if (Ec != 0.0) {
+        const double r = compressionCurveExponent(Ec, fc / ec);
+        // With Ec negligible beside fc/ec the exponent nearly vanishes: r - 1 + (strain/ec)^r is
+        // then lost in rounding, and is exactly 0 over a range of strains.
+        if (std::fabs(r) < 1e-12) {
+            return p.refuse("Ec", "it is negligible beside fc/ec, so the curve exponent "
+                                  "Ec/(Ec - fc/ec) is below 1e-12 in magnitude, and the "
+                                  "compression curve's denominator r - 1 + (strain/ec)^r is lost "
+                                  "in rounding and can be exactly 0");
+        }
+        if (r < 1.0 && std::pow(1.0 - r, 1.0 / r) <= ecu / ec) {
+            return p.refuse("fc", "with ec and Ec it makes the curve exponent Ec/(Ec - fc/ec) "
+                                  "smaller than 1, and the compression curve's denominator "
+                                  "r - 1 + (strain/ec)^r then passes through zero before ecu, "
+                                  "where the stress is infinite");
         }
     }
-    if (v.at(3) == 0.0) {
-        return refuseParameter("Ec", v[3],
-                               "the cracking strain fct/Ec and the unloading line divide by it");
+    if (Ec == 0.0) {
+        return p.refuse("Ec", "the cracking strain fct/Ec and the unloading line divide by it");
     }
-    if (!(v.at(6) > 0.0)) {
-        return refuseParameter("beta", v[6],
-                               "the tension softening power and its logarithm need a positive "
-                               "base");
+    if (!(p["beta"] > 0.0)) {
+        return p.refuse("beta", "the tension softening power and its logarithm need a positive "
+                                "base");
     }
     return {};
+}
+
+std::unique_ptr<UniaxialMaterial> makeConcrete04(int tag, const ParameterValues& values) {
+    return makeConcrete04(tag, viewOf("Concrete04", values));
+}
+
+std::string checkConcrete04Parameters(const ParameterValues& values) {
+    return checkConcrete04Parameters(viewOf("Concrete04", values));
 }
 
 } // namespace looplab

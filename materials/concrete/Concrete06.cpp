@@ -54,7 +54,13 @@ Concrete06::Response Concrete06::compressionEnvelope(double strain) const {
     }
     const double p = std::pow(eta, n * k);
     const double d = n - 1.0 + p;
-    return {fc * n * eta / d, (fc / e0) * (n / d - k * (n * n) * p / (d * d))};
+    double tangent = (fc / e0) * (n / d - k * (n * n) * p / (d * d));
+    // Far past the peak the power p (or d·d) can leave the double range, and its term is then
+    // inf/inf; the tangent tends to 0 there, like the stress.
+    if (std::isnan(tangent)) {
+        tangent = 0.0;
+    }
+    return {fc * n * eta / d, tangent};
 }
 
 Concrete06::Response Concrete06::tensionEnvelope(double x) const {
@@ -219,48 +225,82 @@ std::unique_ptr<UniaxialMaterial> Concrete06::clone() const {
     return copy;
 }
 
-std::unique_ptr<UniaxialMaterial> makeConcrete06(int tag, const ParameterValues& v) {
-    return std::make_unique<Concrete06>(tag, v.at(0), v.at(1), v.at(2), v.at(3), v.at(4), v.at(5),
-                                        v.at(6), v.at(7), v.at(8));
+std::unique_ptr<UniaxialMaterial> makeConcrete06(int tag, const ParameterView& p) {
+    return std::make_unique<Concrete06>(tag, p["fc"], p["e0"], p["n"], p["k"], p["alph1"], p["fcr"],
+                                        p["ecr"], p["b"], p["alph2"]);
 }
 
-std::string checkConcrete06Parameters(const ParameterValues& v) {
-    if (v.at(0) == 0.0) {
-        return refuseParameter("fc", v[0],
-                               "the initial modulus is then 0 and the compressive plastic strain "
-                               "divides 0 by it");
+std::string checkConcrete06Parameters(const ParameterView& p) {
+    const double n = p["n"];
+    if (p["fc"] == 0.0) {
+        return p.refuse("fc", "the initial modulus is then 0 and the compressive plastic strain "
+                              "divides 0 by it");
     }
-    if (v.at(1) == 0.0) {
-        return refuseParameter("e0", v[1],
-                               "the compression curve and the initial modulus divide "
-                               "by it");
+    if (p["e0"] == 0.0) {
+        return p.refuse("e0", "the compression curve and the initial modulus divide "
+                              "by it");
     }
-    if (v.at(2) == 1.0) {
-        return refuseParameter("n", v[2], "the initial modulus divides by n - 1");
+    if (n == 1.0) {
+        return p.refuse("n", "the initial modulus divides by n - 1");
     }
-    if (v.at(2) == 0.0) {
-        return refuseParameter("n", v[2], "the compression curve is then 0/0");
+    if (n == 0.0) {
+        return p.refuse("n", "the compression curve is then 0/0");
     }
     // The compression curve divides by n - 1 + (strain/e0)^(n*k). Below 1 that denominator starts
     // negative at zero strain and grows past zero (or, for n*k < 0, falls from infinity towards
     // n - 1), so it vanishes at some compressive strain.
-    if (v[2] < 1.0 && v.at(3) != 0.0) {
-        return refuseParameter("n", v[2],
-                               "below 1 the denominator n - 1 + (strain/e0)^(n*k) of the "
-                               "compression curve passes through zero at a compressive strain, "
-                               "where the stress is infinite");
+    if (n < 1.0 && p["k"] != 0.0) {
+        return p.refuse("n", "below 1 the denominator n - 1 + (strain/e0)^(n*k) of the "
+                             "compression curve passes through zero at a compressive strain, "
+                             "where the stress is infinite");
     }
-    if (v.at(5) == 0.0) {
-        return refuseParameter("fcr", v[5],
-                               "the tension modulus fcr/ecr is then 0 and the tensile plastic "
+    // Before the peak the curve divides by n - 1 + (strain/e0)^n, whatever k is. For a negative n
+    // that falls from infinity at zero strain to n at the peak, through zero.
+    if (n < 0.0) {
+        return p.refuse("n", "a negative n makes the denominator n - 1 + (strain/e0)^n of the "
+                             "compression curve before the peak pass through zero, where the "
+                             "stress is infinite, whatever k is");
+    }
+    // Between 0 and 1 the same denominator before the peak runs from n - 1 < 0 at zero strain to
+    // n > 0 at the peak: it vanishes at the strain ratio (1 - n)^(1/n), also for k = 0.
+    if (n < 1.0) {
+        return p.refuse("n", "below 1 the denominator n - 1 + (strain/e0)^n of the "
+                             "compression curve before the peak passes through zero at a "
+                             "compressive strain, where the stress is infinite, whatever k is");
+    }
+    if (p["fcr"] == 0.0) {
+        return p.refuse("fcr", "the tension modulus fcr/ecr is then 0 and the tensile plastic "
                                "strain divides 0 by it");
     }
-    if (!(v.at(6) > strainTolerance)) {
-        return refuseParameter("ecr", v[6],
-                               "the tension modulus divides by it, and at or below 2^-52 the "
+    if (!(p["ecr"] > strainTolerance)) {
+        return p.refuse("ecr", "the tension modulus divides by it, and at or below 2^-52 the "
                                "tension stiffening curve starts at zero strain and divides by it");
     }
+    // Past the tensile strength the stress is fcr·(ecr/x)^b: it decays for b >= 0, but a negative
+    // b makes it grow as a power of the tensile strain, without bound.
+    if (p["b"] < 0.0) {
+        return p.refuse("b", "the tension stiffening stress fcr·(ecr/strain)^b then grows as "
+                             "a power of the tensile strain instead of decaying, without "
+                             "bound, and is infinite once (strain/ecr)^-b leaves the double "
+                             "range");
+    }
+    // The tensile plastic strain is at most (1 - exp(-alph2·strain/ecr))·strain: a negative alph2
+    // turns the factor into an exponential growth.
+    if (p["alph2"] < 0.0) {
+        return p.refuse("alph2", "the tensile plastic strain (1 - exp(-alph2·strain/ecr))·strain "
+                                 "then grows exponentially with the tensile strain; once the "
+                                 "exponential leaves the double range the plastic strain is "
+                                 "infinite and the tension unloading line is 0·inf");
+    }
     return {};
+}
+
+std::unique_ptr<UniaxialMaterial> makeConcrete06(int tag, const ParameterValues& values) {
+    return makeConcrete06(tag, viewOf("Concrete06", values));
+}
+
+std::string checkConcrete06Parameters(const ParameterValues& values) {
+    return checkConcrete06Parameters(viewOf("Concrete06", values));
 }
 
 } // namespace looplab

@@ -52,8 +52,8 @@ Concrete07::Response Concrete07::envelopeStress(double x, Side side) {
     return {0.0, 0.0};
 }
 
-Concrete07::Response Concrete07::trilinearTransition(double strain, double x0, double y0,
-                                                     double E0, double x1, double y1, double E1) {
+Concrete07::Response Concrete07::trilinearTransition(double strain, double x0, double y0, double E0,
+                                                     double x1, double y1, double E1) {
     const double xi = (E0 * x0 - E1 * x1 - y0 + y1) / (E0 - E1); // the end lines meet here
     const double xa = (xi + x0) * 0.5;
     const double xb = (x1 + xi) * 0.5;
@@ -62,6 +62,11 @@ Concrete07::Response Concrete07::trilinearTransition(double strain, double x0, d
 
     // Intersection at or beyond the far end x1: the secant, with a positive slope.
     if ((x0 < x1 && xi >= x1) || (x0 >= x1 && x1 >= xi)) {
+        // Ends at one strain leave no span for a secant: the transition has arrived at the far
+        // end's stress.
+        if (x1 == x0) {
+            return {y1, 0.0};
+        }
         const double tangent = std::fabs((y1 - y0) / (x1 - x0));
         return {(strain - x0) * tangent + y0, tangent};
     }
@@ -234,9 +239,9 @@ std::unique_ptr<UniaxialMaterial> Concrete07::clone() const {
     return copy;
 }
 
-std::unique_ptr<UniaxialMaterial> makeConcrete07(int tag, const ParameterValues& v) {
-    return std::make_unique<Concrete07>(tag, v.at(0), v.at(1), v.at(2), v.at(3), v.at(4),
-                                        v.at(5), v.at(6), v.at(7));
+std::unique_ptr<UniaxialMaterial> makeConcrete07(int tag, const ParameterView& p) {
+    return std::make_unique<Concrete07>(tag, p["fc"], p["ec"], p["Ec"], p["ft"], p["et"], p["xp"],
+                                        p["xn"], p["r"]);
 }
 
 namespace {
@@ -247,30 +252,30 @@ std::string shapeReason(const char* format, const char* factor) {
 }
 } // namespace
 
-std::string checkConcrete07Parameters(const ParameterValues& v) {
-    const double r = v.at(7);
+std::string checkConcrete07Parameters(const ParameterView& p) {
+    const double fc = p["fc"], ec = p["ec"], Ec = p["Ec"], ft = p["ft"], et = p["et"];
+    const double r = p["r"];
     const bool fractionalPower = r != std::floor(r);
-    if (v.at(0) == 0.0) {
-        return refuseParameter("fc", v[0], "the compressive shape factor Ec·ec/fc divides by it");
+    if (fc == 0.0) {
+        return p.refuse("fc", "the compressive shape factor Ec·ec/fc divides by it");
     }
-    if (v.at(1) == 0.0) {
-        return refuseParameter("ec", v[1], "the compressive strain ratio strain/ec divides by it");
+    if (ec == 0.0) {
+        return p.refuse("ec", "the compressive strain ratio strain/ec divides by it");
     }
     // A positive ec makes the compressive strain ratio strain/ec negative, and a negative number
     // has no non-integer power.
-    if (v[1] > 0.0 && fractionalPower) {
-        return refuseParameter("ec", v[1],
-                               "compressive strains divided by a positive ec are negative, and "
-                               "the envelope equation raises them to the non-integer power r");
+    if (ec > 0.0 && fractionalPower) {
+        return p.refuse("ec", "compressive strains divided by a positive ec are negative, and "
+                              "the envelope equation raises them to the non-integer power r");
     }
-    if (v.at(2) == 0.0) {
-        return refuseParameter("Ec", v[2], "the unloading secant moduli divide by Ec·ec and Ec·et");
+    if (Ec == 0.0) {
+        return p.refuse("Ec", "the unloading secant moduli divide by Ec·ec and Ec·et");
     }
-    if (v.at(3) == 0.0) {
-        return refuseParameter("ft", v[3], "the tensile shape factor Ec·et/ft divides by it");
+    if (ft == 0.0) {
+        return p.refuse("ft", "the tensile shape factor Ec·et/ft divides by it");
     }
-    if (v.at(4) == 0.0) {
-        return refuseParameter("et", v[4], "the tensile strain ratio strain/et divides by it");
+    if (et == 0.0) {
+        return p.refuse("et", "the tensile strain ratio strain/et divides by it");
     }
     // Tsai's denominator 1 + (n - r/(r - 1))·x + x^r/(r - 1) is positive for every strain ratio
     // x >= 0 only when the shape factor n is positive; a negative n makes it n at x = 1, so it
@@ -278,40 +283,75 @@ std::string checkConcrete07Parameters(const ParameterValues& v) {
     constexpr const char* negativeShape =
         "the shape factor %s is then negative, and the envelope equation's denominator passes "
         "through zero below the peak strain, where the stress is infinite";
-    const double Ec = v[2];
-    if (v[2] * v[1] / v[0] < 0.0) {
-        return refuseParameter(Ec < 0.0 ? "Ec" : "fc", Ec < 0.0 ? Ec : v[0],
-                               shapeReason(negativeShape, "Ec·ec/fc"));
+    if (Ec * ec / fc < 0.0) {
+        return p.refuse(Ec < 0.0 ? "Ec" : "fc", shapeReason(negativeShape, "Ec·ec/fc"));
     }
-    if (v[2] * v[4] / v[3] < 0.0) {
-        return refuseParameter(Ec < 0.0 ? "Ec" : "ft", Ec < 0.0 ? Ec : v[3],
-                               shapeReason(negativeShape, "Ec·et/ft"));
+    if (Ec * et / ft < 0.0) {
+        return p.refuse(Ec < 0.0 ? "Ec" : "ft", shapeReason(negativeShape, "Ec·et/ft"));
+    }
+    // With fc and ft of the other signs the shape factors stay positive, but every slope of the
+    // unloading and reloading rules turns negative. The crack-closing curve's scale
+    // Es/|x1 - x0|^R is then negative, and where it is beyond the double range it passes the
+    // curve's guard against an overflowing scale (which expects a positive Es) and gives inf·0.
+    if (Ec < 0.0) {
+        return p.refuse("Ec", "a negative initial modulus turns the slopes of the unloading and "
+                              "reloading rules negative, and the crack-closing curve's scale "
+                              "Es/|x1 - x0|^R then overflows to minus infinity, past the "
+                              "curve's guard, so its stress is inf·0");
     }
     // The constructor evaluates the envelope equation at the strain ratios xp and xn.
-    if (v.at(5) < 0.0 && fractionalPower) {
-        return refuseParameter("xp", v[5],
-                               "the envelope equation is evaluated at the strain ratio xp and "
-                               "raises it to the non-integer power r, which a negative number "
-                               "does not have");
+    if (p["xp"] < 0.0 && fractionalPower) {
+        return p.refuse("xp", "the envelope equation is evaluated at the strain ratio xp and "
+                              "raises it to the non-integer power r, which a negative number "
+                              "does not have");
     }
-    if (v.at(6) < 0.0 && fractionalPower) {
-        return refuseParameter("xn", v[6],
-                               "the envelope equation is evaluated at the strain ratio xn and "
-                               "raises it to the non-integer power r, which a negative number "
-                               "does not have");
+    if (p["xn"] < 0.0 && fractionalPower) {
+        return p.refuse("xn", "the envelope equation is evaluated at the strain ratio xn and "
+                              "raises it to the non-integer power r, which a negative number "
+                              "does not have");
     }
     if (r == 1.0) {
-        return refuseParameter("r", r,
-                               "the envelope equation then takes the logarithm of a zero strain "
-                               "ratio, which is undefined");
+        return p.refuse("r", "the envelope equation then takes the logarithm of a zero strain "
+                             "ratio, which is undefined");
     }
     // Both envelopes are evaluated at a zero strain ratio.
     if (r <= 0.0) {
-        return refuseParameter("r", r,
-                               "at zero strain the envelope equation is then 0/0 (r = 0) or "
-                               "infinite over infinite (r < 0)");
+        return p.refuse("r", "at zero strain the envelope equation is then 0/0 (r = 0) or "
+                             "infinite over infinite (r < 0)");
+    }
+    // Each envelope is evaluated up to its limit ratio xn or xp, and its straight line ends at
+    // the critical ratio worked out there. Where the power x^r of the limit ratio, or the square
+    // of the equation's denominator, leaves the double range that ratio is inf or 0/0.
+    const Concrete07 probe(0, fc, ec, Ec, ft, et, p["xp"], p["xn"], r);
+    if (!std::isfinite(probe.compressionCriticalRatio())) {
+        return p.refuse("r", "the envelope equation raises the limit ratio xn to the power r, "
+                             "and xn^r (or the square of the equation's denominator) leaves "
+                             "the double range, so the compression envelope's straight line "
+                             "has no finite end");
+    }
+    if (!std::isfinite(probe.tensionCriticalRatio())) {
+        return p.refuse("r", "the envelope equation raises the limit ratio xp to the power r, "
+                             "and xp^r (or the square of the equation's denominator) leaves "
+                             "the double range, so the tension envelope's straight line has "
+                             "no finite end");
+    }
+    // Compressive strains are negative. A positive ec turns the compression rules the other way:
+    // the slope 0.1*Ec*exp(-2*strain/ec) at the compressive plastic strain then grows without
+    // bound with the compressive strain, and overflows within ordinary strains.
+    if (ec > 0.0) {
+        return p.refuse("ec", "the strain at the compressive strength is negative; a positive "
+                              "ec makes the unloading slope 0.1*Ec*exp(-2*strain/ec) grow "
+                              "without bound with compression, until it is infinite");
     }
     return {};
+}
+
+std::unique_ptr<UniaxialMaterial> makeConcrete07(int tag, const ParameterValues& values) {
+    return makeConcrete07(tag, viewOf("Concrete07", values));
+}
+
+std::string checkConcrete07Parameters(const ParameterValues& values) {
+    return checkConcrete07Parameters(viewOf("Concrete07", values));
 }
 
 } // namespace looplab

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/UniaxialMaterial.h"
-#include "materials/ParameterCheck.h"
+#include "materials/ParameterView.h"
 
 namespace looplab {
 
@@ -20,26 +20,27 @@ namespace looplab {
 //
 // The state determination and its rules live in Concrete07Rules.cpp.
 class Concrete07 : public UniaxialMaterial {
-public:
+  public:
     static constexpr int classTagValue = 37;
 
     // Which branch produced the stress (the numbers are part of the model's vocabulary).
     enum Rule : int {
-        NoRule = 0,                    ///< no effective step yet
+        NoRule = 0, ///< no effective step yet
         CompressionEnvelope = 1,
         TensionEnvelope = 2,
-        CompressionUnloading = 3,      ///< rule-3 curve: compressive unloading point to εplC
-        TensionUnloading = 4,          ///< rule-4 curve: tensile unloading point to εplT
-        Spalled = 5,                   ///< compression beyond spalling, zero stress
-        ZeroStress = 6,                ///< open crack or any other zero-stress state
-        ReloadingTowardsTension = 9,   ///< rule-9 curve: εplC to the tensile unloading point
-        ReloadingTowardsCompression = 10, ///< rule-10 curve: εplT to the compressive unloading point
-        CompressionReturnLine = 11,    ///< compression-turn point to the return point on rule 10
-        TensionReturnLine = 12,        ///< tension-turn point to the return point on rule 9
-        CrackClosing = 13,             ///< rule-13 curve: gap start strain to the comp. unloading point
-        CrackedUnloading = 14,         ///< cracked unloading line from the tension-turn point to zero
-        GapReturnLine = 15,            ///< compression-turn point to the gap return point
-        CompressionTurnLine = 71,      ///< compression-turn point to the compressive unloading point
+        CompressionUnloading = 3,    ///< rule-3 curve: compressive unloading point to εplC
+        TensionUnloading = 4,        ///< rule-4 curve: tensile unloading point to εplT
+        Spalled = 5,                 ///< compression beyond spalling, zero stress
+        ZeroStress = 6,              ///< open crack or any other zero-stress state
+        ReloadingTowardsTension = 9, ///< rule-9 curve: εplC to the tensile unloading point
+        ReloadingTowardsCompression =
+            10,                     ///< rule-10 curve: εplT to the compressive unloading point
+        CompressionReturnLine = 11, ///< compression-turn point to the return point on rule 10
+        TensionReturnLine = 12,     ///< tension-turn point to the return point on rule 9
+        CrackClosing = 13,        ///< rule-13 curve: gap start strain to the comp. unloading point
+        CrackedUnloading = 14,    ///< cracked unloading line from the tension-turn point to zero
+        GapReturnLine = 15,       ///< compression-turn point to the gap return point
+        CompressionTurnLine = 71, ///< compression-turn point to the compressive unloading point
         CompressionTurnLineBack = 711, ///< rule-71 line followed back towards tension
         TensionTurnLine = 81,          ///< tension-turn point to the tensile unloading point
         TensionTurnLineBack = 811,     ///< rule-81 line followed back towards compression
@@ -51,8 +52,8 @@ public:
         double tangent;
     };
 
-    Concrete07(int tag, double fc, double ec, double Ec, double ft, double et, double xp,
-               double xn, double r);
+    Concrete07(int tag, double fc, double ec, double Ec, double ft, double et, double xp, double xn,
+               double r);
 
     int applyTrialStrain(double strain, double strainRate) override;
     int applyTrialStrainAndRespond(double strain, double& stress, double& tangent,
@@ -79,14 +80,15 @@ public:
 
     // Transition leaving (x0, y0) with slope E0 and arriving at (x1, y1) with slope E1, drawn
     // as three straight segments, evaluated at strain. Falls back to the secant (with the
-    // absolute value of its slope) when the end lines meet at or beyond x1.
-    static Response trilinearTransition(double strain, double x0, double y0, double E0,
-                                        double x1, double y1, double E1);
+    // absolute value of its slope) when the end lines meet at or beyond x1, and to y1 with
+    // tangent 0 when the ends share a strain.
+    static Response trilinearTransition(double strain, double x0, double y0, double E0, double x1,
+                                        double y1, double E1);
     // Crack-closing power curve leaving (x0, 0) and passing through (x1, y1), evaluated at
     // strain; falls back to a transition when its exponent or scale would explode.
     static Response gapClosingCurve(double strain, double x0, double x1, double y1, double E1);
 
-private:
+  private:
     enum class Side { Tension, Compression };
 
     struct ShapePoint {
@@ -127,10 +129,10 @@ private:
     // Unloading quantities and rule curves, from the current trial unloading points.
     void computeCompressionUnloading(Unloading& u) const;
     void computeTensionUnloading(Unloading& u) const;
-    double compPlasticSlope() const;                    ///< EplC
-    double tensPlasticSlope() const;                    ///< EplT
-    double compReloadSlope(const Unloading& u) const;   ///< ErC
-    double tensReloadSlope(const Unloading& u) const;   ///< ErT
+    double compPlasticSlope() const;                  ///< EplC
+    double tensPlasticSlope() const;                  ///< EplT
+    double compReloadSlope(const Unloading& u) const; ///< ErC
+    double tensReloadSlope(const Unloading& u) const; ///< ErT
     Response curve3(double strain, const Unloading& u) const;
     Response curve4(double strain, const Unloading& u) const;
     Response curve9(double strain, const Unloading& u) const;
@@ -163,26 +165,27 @@ private:
     const double r;  ///< shape exponent of the envelope equation
 
     // Derived constants.
-    const double compressionNValue;            ///< nC = Ec·ec/fc
-    const double tensionNValue;                ///< nT = Ec·et/ft
+    const double compressionNValue;             ///< nC = Ec·ec/fc
+    const double tensionNValue;                 ///< nT = Ec·et/ft
     const double compressionCriticalRatioValue; ///< xcrC: zero stress of the compressive line
     const double tensionCriticalRatioValue;     ///< xcrT: zero stress of the tensile line
 
     // Committed state (last accepted step).
-    double committedCompUnloadStrain;      ///< εuC: last point on the compression envelope
-    double committedCompUnloadStress;      ///< σuC
-    double committedTensionTurnStrain;     ///< εtT: start of the straight branch towards tension
-    double committedTensionTurnStress;     ///< σtT
-    double committedTensUnloadStrain;      ///< εuT: last point on the tension envelope
-    double committedTensUnloadStress;      ///< σuT
-    double committedCompressionTurnStrain; ///< εcT: start of the straight branch towards compression
+    double committedCompUnloadStrain;  ///< εuC: last point on the compression envelope
+    double committedCompUnloadStress;  ///< σuC
+    double committedTensionTurnStrain; ///< εtT: start of the straight branch towards tension
+    double committedTensionTurnStress; ///< σtT
+    double committedTensUnloadStrain;  ///< εuT: last point on the tension envelope
+    double committedTensUnloadStress;  ///< σuT
+    double
+        committedCompressionTurnStrain; ///< εcT: start of the straight branch towards compression
     double committedCompressionTurnStress; ///< σcT
     double committedGapStartStrain;        ///< εg0: zero-stress start of the crack-closing curve
     double committedGapReturnStrain;       ///< εgR: where a crack-closing curve was left
     double committedGapReturnStress;       ///< σgR
-    int committedLoadDirection;            ///< 0 before any step, 1 towards compression, −1 towards tension
-    bool committedCracked;                 ///< tensile strength lost; cleared only by revertToInitial
-    int committedRule;                     ///< rule of the last stress (Rule)
+    int committedLoadDirection; ///< 0 before any step, 1 towards compression, −1 towards tension
+    bool committedCracked;      ///< tensile strength lost; cleared only by revertToInitial
+    int committedRule;          ///< rule of the last stress (Rule)
     double committedStrain;
     double committedStress;
     double committedTangent;
@@ -207,7 +210,10 @@ private:
     double trialTangent;
 };
 
-// Catalogue hooks: build from the values in constructor order; refuse degenerate values.
+// Catalogue hooks: build from the values read by name; refuse degenerate values.
+std::unique_ptr<UniaxialMaterial> makeConcrete07(int tag, const ParameterView& parameters);
+std::string checkConcrete07Parameters(const ParameterView& parameters);
+// The same for values in constructor order.
 std::unique_ptr<UniaxialMaterial> makeConcrete07(int tag, const ParameterValues& values);
 std::string checkConcrete07Parameters(const ParameterValues& values);
 

@@ -20,8 +20,17 @@ DamagePoint damageCurve(double rho, double z, double alpha, double peakStrain) {
     const double n = 1.0 / (1.0 - rho);
     if (z < 1.0) {
         const double denominator = n - 1.0 + std::pow(z, n);
-        return {1.0 - rho * n / denominator,
-                rho * (n * n) * std::pow(z, n - 1.0) / (denominator * denominator * peakStrain)};
+        DamagePoint p{1.0 - rho * n / denominator, rho * (n * n) * std::pow(z, n - 1.0) /
+                                                       (denominator * denominator * peakStrain)};
+        // Without strength (rho = 0, n = 1) the curve is 1 with slope 0; at a strain ratio whose
+        // square underflows (or that is 0) its quotients are 0/0 instead.
+        if (rho == 0.0 && std::isnan(p.damage)) {
+            p.damage = 1.0;
+        }
+        if (rho == 0.0 && std::isnan(p.slope)) {
+            p.slope = 0.0;
+        }
+        return p;
     }
     const double denominator = alpha * ((z - 1.0) * (z - 1.0)) + z;
     return {1.0 - rho / denominator,
@@ -89,6 +98,11 @@ void ConcreteD::evaluateDamage() {
     trialPlasticStrain = m * trialMinStrain;
     trialUnloadingDamage = (dc - m) / (1.0 - m);
     trialStress = (1.0 - trialUnloadingDamage) * Ec * (strain - trialPlasticStrain);
+    if (1.0 - m == 0.0) {
+        // m = 1 puts the plastic strain on the strain itself: the secant damage divides by zero
+        // and the product above is inf·0. Its limit is the damaged elastic stress.
+        trialStress = Ec * (1.0 - dc) * strain;
+    }
     trialTangent = Ec * ((1.0 - dc) - p.slope * strain);
 }
 
@@ -196,66 +210,69 @@ std::unique_ptr<UniaxialMaterial> ConcreteD::clone() const {
     return copy;
 }
 
-std::unique_ptr<UniaxialMaterial> makeConcreteD(int tag, const ParameterValues& v) {
-    return std::make_unique<ConcreteD>(tag, v.at(0), v.at(1), v.at(2), v.at(3), v.at(4), v.at(5),
-                                       v.at(6), v.at(7), v.at(8));
+std::unique_ptr<UniaxialMaterial> makeConcreteD(int tag, const ParameterView& p) {
+    return std::make_unique<ConcreteD>(tag, p["fc"], p["epsc"], p["ft"], p["epst"], p["Ec"],
+                                       p["alphac"], p["alphat"], p["cesp"], p["etap"]);
 }
 
-std::string checkConcreteDParameters(const ParameterValues& v) {
-    const double fc = v.at(0), epsc = v.at(1), ft = v.at(2), epst = v.at(3), Ec = v.at(4);
+std::string checkConcreteDParameters(const ParameterView& p) {
+    const double fc = p["fc"], epsc = p["epsc"], ft = p["ft"], epst = p["epst"], Ec = p["Ec"];
+    const double cesp = p["cesp"], etap = p["etap"];
     if (epsc != 0.0 && Ec != 0.0 && fc / (Ec * epsc) == 1.0) {
-        return refuseParameter("fc", fc,
-                               "it equals Ec*epsc, so the compressive damage exponent "
-                               "1/(1 - fc/(Ec*epsc)) divides by zero");
+        return p.refuse("fc", "it equals Ec*epsc, so the compressive damage exponent "
+                              "1/(1 - fc/(Ec*epsc)) divides by zero");
     }
     if (epsc == 0.0) {
-        return refuseParameter("epsc", epsc, "the compressive damage curve divides by it");
+        return p.refuse("epsc", "the compressive damage curve divides by it");
     }
     // A wrongly signed peak strain makes strain/peak negative on its own side, and a negative
     // number has no non-integer power.
     if (epsc > 0.0 && !isInteger(1.0 / (1.0 - fc / (Ec * epsc)))) {
-        return refuseParameter("epsc", epsc,
-                               "compressive strains divided by a positive epsc are negative, and "
-                               "the compressive damage curve raises them to a non-integer power");
+        return p.refuse("epsc", "compressive strains divided by a positive epsc are negative, and "
+                                "the compressive damage curve raises them to a non-integer power");
     }
     // Outside 0 ... 1 the ratio rho makes the exponent n = 1/(1 - rho) smaller than 1, and the
     // curve's slope, which raises the strain ratio to n - 1, is infinite at zero strain.
     if (epsc != 0.0 && Ec != 0.0 && (fc / (Ec * epsc) < 0.0 || fc / (Ec * epsc) > 1.0)) {
-        return refuseParameter("fc", fc,
-                               "fc/(Ec*epsc) lies outside 0 ... 1, so the compressive damage "
-                               "exponent 1/(1 - fc/(Ec*epsc)) is below 1, and the slope of the "
-                               "damage curve, which raises the strain ratio to that exponent "
-                               "minus 1, is infinite at zero strain");
+        return p.refuse("fc", "fc/(Ec*epsc) lies outside 0 ... 1, so the compressive damage "
+                              "exponent 1/(1 - fc/(Ec*epsc)) is below 1, and the slope of the "
+                              "damage curve, which raises the strain ratio to that exponent "
+                              "minus 1, is infinite at zero strain");
     }
     if (epst != 0.0 && Ec != 0.0 && ft / (Ec * epst) == 1.0) {
-        return refuseParameter("ft", ft,
-                               "it equals Ec*epst, so the tensile damage exponent "
-                               "1/(1 - ft/(Ec*epst)) divides by zero");
+        return p.refuse("ft", "it equals Ec*epst, so the tensile damage exponent "
+                              "1/(1 - ft/(Ec*epst)) divides by zero");
     }
     // With rho_t = 0 (or so small that 1/(1 - rho_t) rounds to 1) the tensile exponent is 1.
     if (ft == 0.0 || (epst != 0.0 && Ec != 0.0 && 1.0 / (1.0 - ft / (Ec * epst)) == 1.0)) {
-        return refuseParameter("ft", ft,
-                               "the tensile damage exponent 1/(1 - ft/(Ec*epst)) is then 1, and "
-                               "the tensile damage curve is 0/0 when the strain returns to the "
-                               "plastic strain");
+        return p.refuse("ft", "the tensile damage exponent 1/(1 - ft/(Ec*epst)) is then 1, and "
+                              "the tensile damage curve is 0/0 when the strain returns to the "
+                              "plastic strain");
     }
     if (epst == 0.0) {
-        return refuseParameter("epst", epst, "the tensile damage curve divides by it");
+        return p.refuse("epst", "the tensile damage curve divides by it");
     }
     if (epst < 0.0 && !isInteger(1.0 / (1.0 - ft / (Ec * epst)))) {
-        return refuseParameter("epst", epst,
-                               "tensile strains divided by a negative epst are negative, and the "
-                               "tensile damage curve raises them to a non-integer power");
+        return p.refuse("epst", "tensile strains divided by a negative epst are negative, and the "
+                                "tensile damage curve raises them to a non-integer power");
     }
     if (epst != 0.0 && Ec != 0.0 && (ft / (Ec * epst) < 0.0 || ft / (Ec * epst) > 1.0)) {
-        return refuseParameter("ft", ft,
-                               "ft/(Ec*epst) lies outside 0 ... 1, so the tensile damage exponent "
-                               "1/(1 - ft/(Ec*epst)) is below 1, and the slope of the damage "
-                               "curve, which raises the strain ratio to that exponent minus 1, is "
-                               "infinite at zero strain");
+        return p.refuse("ft", "ft/(Ec*epst) lies outside 0 ... 1, so the tensile damage exponent "
+                              "1/(1 - ft/(Ec*epst)) is below 1, and the slope of the damage "
+                              "curve, which raises the strain ratio to that exponent minus 1, is "
+                              "infinite at zero strain");
     }
     if (Ec == 0.0) {
-        return refuseParameter("Ec", Ec, "both damage curves divide by it");
+        return p.refuse("Ec", "both damage curves divide by it");
+    }
+    // With rho_c = fc/(Ec*epsc) lost beside 1 the compressive exponent 1/(1 - rho_c) rounds to 1:
+    // the curve 1 - rho_c*n/(n - 1 + y^n) then falls as 1 - rho_c/y, to minus infinity at zero
+    // strain, instead of starting from 0 (fc = 0 itself gives the fully damaged curve 1).
+    if (fc != 0.0 && 1.0 / (1.0 - fc / (Ec * epsc)) == 1.0) {
+        return p.refuse("fc", "fc/(Ec*epsc) is negligible beside 1, so the compressive damage "
+                              "exponent 1/(1 - fc/(Ec*epsc)) rounds to 1 and the damage curve "
+                              "falls to minus infinity near zero strain instead of starting "
+                              "from 0");
     }
     // The plastic strain is m times the compressive strain, m = (2.718^(dc*etap) - 1)*cesp. With
     // cesp and etap of opposite signs m is negative: the plastic strain lies on the tension side,
@@ -263,15 +280,45 @@ std::string checkConcreteDParameters(const ParameterValues& v) {
     // curve raises a negative ratio to the exponent n = 1/(1 - fc/(Ec*epsc)), which needs an
     // integer n, and divides by n - 1 + 0^n at a zero ratio, which needs n != 1.
     const double compressiveExponent = 1.0 / (1.0 - fc / (Ec * epsc));
-    if (v.at(7) * v.at(8) < 0.0 &&
-        (!isInteger(compressiveExponent) || compressiveExponent == 1.0)) {
-        return refuseParameter("cesp", v[7],
-                               "with etap of the other sign the plastic strain lies on the "
-                               "tension side of a compressive strain, and the compressive damage "
-                               "curve then raises a negative strain ratio to a non-integer power "
-                               "or, with the exponent 1, divides by zero at a zero strain ratio");
+    if (cesp * etap < 0.0 && (!isInteger(compressiveExponent) || compressiveExponent == 1.0)) {
+        return p.refuse("cesp", "with etap of the other sign the plastic strain lies on the "
+                                "tension side of a compressive strain, and the compressive damage "
+                                "curve then raises a negative strain ratio to a non-integer power "
+                                "or, with the exponent 1, divides by zero at a zero strain ratio");
+    }
+    // Past the peak both damage curves divide by alpha·(z - 1)^2 + z, which is 1 at the peak
+    // (z = 1) and, for a negative alpha, falls through zero at a larger strain ratio.
+    const char* poleReason = "a negative descending parameter makes the denominator "
+                             "alpha·(z - 1)^2 + z of the damage curve past the peak pass through "
+                             "zero at a strain ratio z above 1, where the damage and the stress "
+                             "are infinite";
+    if (p["alphac"] < 0.0) {
+        return p.refuse("alphac", poleReason);
+    }
+    if (p["alphat"] < 0.0) {
+        return p.refuse("alphat", poleReason);
+    }
+    // The plastic strain is m times the compressive strain, with m = (2.718^(dc*etap) - 1)*cesp
+    // and the damage dc below 1. For a positive etap m approaches |cesp|*(2.718^etap - 1); kept
+    // within the magnitude of the parameters, Ec times the plastic strain stays in range. Where
+    // the power itself overflows, m is infinite, or inf*0 (NaN) with cesp = 0.
+    const double growth = std::pow(plasticBase, etap) - 1.0;
+    if (etap > 0.0 && (std::isinf(growth) || std::fabs(cesp) * growth > 1e12)) {
+        return p.refuse("etap", "with cesp it lets the plastic-strain factor "
+                                "(2.718^(dc·etap) - 1)·cesp exceed 1e12, the bound of the "
+                                "parameters' magnitudes, as the damage dc approaches 1; where "
+                                "2.718^(dc·etap) leaves the double range the factor is infinite, "
+                                "or inf·0 with cesp = 0, and so is the stress");
     }
     return {};
+}
+
+std::unique_ptr<UniaxialMaterial> makeConcreteD(int tag, const ParameterValues& values) {
+    return makeConcreteD(tag, viewOf("ConcreteD", values));
+}
+
+std::string checkConcreteDParameters(const ParameterValues& values) {
+    return checkConcreteDParameters(viewOf("ConcreteD", values));
 }
 
 } // namespace looplab

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/UniaxialMaterial.h"
-#include "materials/ParameterCheck.h"
+#include "materials/ParameterView.h"
 
 namespace looplab {
 
@@ -74,7 +74,10 @@ class ConcreteD : public UniaxialMaterial {
     double trialMaxTensileStrain;
 };
 
-// Catalogue hooks: build from the values in constructor order; refuse degenerate values.
+// Catalogue hooks: build from the values read by name; refuse degenerate values.
+std::unique_ptr<UniaxialMaterial> makeConcreteD(int tag, const ParameterView& parameters);
+std::string checkConcreteDParameters(const ParameterView& parameters);
+// The same for values in constructor order.
 std::unique_ptr<UniaxialMaterial> makeConcreteD(int tag, const ParameterValues& values);
 std::string checkConcreteDParameters(const ParameterValues& values);
 

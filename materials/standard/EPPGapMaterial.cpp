@@ -79,19 +79,27 @@ std::unique_ptr<UniaxialMaterial> EPPGapMaterial::clone() const {
     return copy;
 }
 
-std::unique_ptr<UniaxialMaterial> makeEPPGapMaterial(int tag, const ParameterValues& v) {
-    return std::make_unique<EPPGapMaterial>(tag, v.at(0), v.at(1), v.at(2), v.at(3),
-                                            static_cast<int>(v.at(4)));
+std::unique_ptr<UniaxialMaterial> makeEPPGapMaterial(int tag, const ParameterView& p) {
+    return std::make_unique<EPPGapMaterial>(tag, p["E"], p["Fy"], p["gap"], p["eta"],
+                                            static_cast<int>(p["damage"]));
 }
 
-std::string checkEPPGapMaterialParameters(const ParameterValues& v) {
-    if (v.at(0) == 0.0) {
-        return refuseParameter("E", v[0], "the yield-onset strain Fy/E + gap divides by it");
+std::string checkEPPGapMaterialParameters(const ParameterView& p) {
+    if (p["E"] == 0.0) {
+        return p.refuse("E", "the yield-onset strain Fy/E + gap divides by it");
     }
-    if (v.at(3) == 1.0) {
-        return refuseParameter("eta", v[3], "closing a widened gap back divides by 1 - eta");
+    if (p["eta"] == 1.0) {
+        return p.refuse("eta", "closing a widened gap back divides by 1 - eta");
     }
     return {};
+}
+
+std::unique_ptr<UniaxialMaterial> makeEPPGapMaterial(int tag, const ParameterValues& values) {
+    return makeEPPGapMaterial(tag, viewOf("EPPGapMaterial", values));
+}
+
+std::string checkEPPGapMaterialParameters(const ParameterValues& values) {
+    return checkEPPGapMaterialParameters(viewOf("EPPGapMaterial", values));
 }
 
 } // namespace looplab

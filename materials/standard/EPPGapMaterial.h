@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/UniaxialMaterial.h"
-#include "materials/ParameterCheck.h"
+#include "materials/ParameterView.h"
 
 namespace looplab {
 
@@ -48,7 +48,10 @@ private:
     double trialTangent;     ///< tangent of the last trial (or of strain 0 before any trial)
 };
 
-// Catalogue hooks: build from the values in constructor order; refuse degenerate values.
+// Catalogue hooks: build from the values read by name; refuse degenerate values.
+std::unique_ptr<UniaxialMaterial> makeEPPGapMaterial(int tag, const ParameterView& parameters);
+std::string checkEPPGapMaterialParameters(const ParameterView& parameters);
+// The same for values in constructor order.
 std::unique_ptr<UniaxialMaterial> makeEPPGapMaterial(int tag, const ParameterValues& values);
 std::string checkEPPGapMaterialParameters(const ParameterValues& values);
 

@@ -79,23 +79,30 @@ std::unique_ptr<UniaxialMaterial> ElasticPPMaterial::clone() const {
     return copy;
 }
 
-std::unique_ptr<UniaxialMaterial> makeElasticPPMaterial(int tag, const ParameterValues& v) {
-    return std::make_unique<ElasticPPMaterial>(tag, v.at(0), v.at(1), v.at(2), v.at(3));
+std::unique_ptr<UniaxialMaterial> makeElasticPPMaterial(int tag, const ParameterView& p) {
+    return std::make_unique<ElasticPPMaterial>(tag, p["E"], p["epsyP"], p["epsyN"], p["eps0"]);
 }
 
-std::string checkElasticPPMaterialParameters(const ParameterValues& v) {
-    if (!(v.at(0) > 0.0)) {
-        return refuseParameter("E", v[0],
-                               "the modulus must be positive (the plastic strain is f/E, and a "
-                               "non-positive E turns the yield tolerance around)");
+std::string checkElasticPPMaterialParameters(const ParameterView& p) {
+    if (!(p["E"] > 0.0)) {
+        return p.refuse("E", "the modulus must be positive (the plastic strain is f/E, and a "
+                             "non-positive E turns the yield tolerance around)");
     }
-    if (v.at(1) == 0.0) {
-        return refuseParameter("epsyP", v[1], "a zero yield strain leaves no elastic range");
+    if (p["epsyP"] == 0.0) {
+        return p.refuse("epsyP", "a zero yield strain leaves no elastic range");
     }
-    if (v.at(2) == 0.0) {
-        return refuseParameter("epsyN", v[2], "a zero yield strain leaves no elastic range");
+    if (p["epsyN"] == 0.0) {
+        return p.refuse("epsyN", "a zero yield strain leaves no elastic range");
     }
     return {};
+}
+
+std::unique_ptr<UniaxialMaterial> makeElasticPPMaterial(int tag, const ParameterValues& values) {
+    return makeElasticPPMaterial(tag, viewOf("ElasticPPMaterial", values));
+}
+
+std::string checkElasticPPMaterialParameters(const ParameterValues& values) {
+    return checkElasticPPMaterialParameters(viewOf("ElasticPPMaterial", values));
 }
 
 } // namespace looplab

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/UniaxialMaterial.h"
-#include "materials/ParameterCheck.h"
+#include "materials/ParameterView.h"
 
 namespace looplab {
 
@@ -49,7 +49,10 @@ private:
     double committedTangent;
 };
 
-// Catalogue hooks: build from the values in constructor order; refuse degenerate values.
+// Catalogue hooks: build from the values read by name; refuse degenerate values.
+std::unique_ptr<UniaxialMaterial> makeElasticPPMaterial(int tag, const ParameterView& parameters);
+std::string checkElasticPPMaterialParameters(const ParameterView& parameters);
+// The same for values in constructor order.
 std::unique_ptr<UniaxialMaterial> makeElasticPPMaterial(int tag, const ParameterValues& values);
 std::string checkElasticPPMaterialParameters(const ParameterValues& values);
 

@@ -5,6 +5,10 @@
 namespace looplab {
 
 namespace {
+// The largest factor by which the unloading-stiffness degradation may divide a stiffness.
+constexpr double maxDegradation = 1e100;
+// The largest strain magnitude of a committed state whose next step still computes safely.
+constexpr double maxStateStrain = 1e100;
 constexpr double machineEpsilon = 2.220446049250313e-16; // 2^-52
 constexpr double noCrossing = 1.0e16; // zero-crossing sentinel: the branch never reaches 0
 constexpr double flatFactor = 1.0e-9; // tangent of a branch without stiffness, per first slope
@@ -262,7 +266,10 @@ void HystereticMaterial::positiveIncrementRule(double strainIncrement) {
             }
         }
     } else if (strain >= changeStrain) {
-        trialTangent = (1 - pinchy) * targetStress / (trialMaxStrain - changeStrain);
+        // A last segment of zero length (the target moved onto the pinching point) is its end
+        // point: the target stress, with tangent 0.
+        const double lastSpan = trialMaxStrain - changeStrain;
+        trialTangent = lastSpan == 0.0 ? 0.0 : (1 - pinchy) * targetStress / lastSpan;
         const double elastic = committedStress + maxSlopePos * dP * strainIncrement;
         const double reloading = pinchy * targetStress + (strain - changeStrain) * trialTangent;
         if (elastic < reloading) {
@@ -331,7 +338,8 @@ void HystereticMaterial::negativeIncrementRule(double strainIncrement) {
             }
         }
     } else if (strain <= changeStrain) {
-        trialTangent = (1 - pinchy) * targetStress / (trialMinStrain - changeStrain);
+        const double lastSpan = trialMinStrain - changeStrain;
+        trialTangent = lastSpan == 0.0 ? 0.0 : (1 - pinchy) * targetStress / lastSpan;
         const double elastic = committedStress + maxSlopeNeg * dN * strainIncrement;
         const double reloading = pinchy * targetStress + (strain - changeStrain) * trialTangent;
         if (elastic > reloading) {
@@ -343,10 +351,20 @@ void HystereticMaterial::negativeIncrementRule(double strainIncrement) {
     }
 }
 
+// Damage inflates the extremes at every reversal, by a factor that grows with the extreme
+// itself. Far beyond any strain a test reaches, the arithmetic of the next reversal overflows,
+// and the unloading stiffness vanishes under the degradation; the state is counted as
+// overflowed from there on.
 bool HystereticMaterial::stateIsFinite() const {
-    return std::isfinite(committedMaxStrain) && std::isfinite(committedMinStrain) &&
-           std::isfinite(committedPosZeroStrain) && std::isfinite(committedNegZeroStrain) &&
-           std::isfinite(committedEnergy);
+    for (const double strain : {committedMaxStrain, committedMinStrain, committedPosZeroStrain,
+                                committedNegZeroStrain}) {
+        if (!(std::fabs(strain) <= maxStateStrain)) {
+            return false;
+        }
+    }
+    return std::isfinite(committedEnergy) &&
+           std::fabs(std::pow(committedMaxStrain / e1p, beta)) <= maxDegradation &&
+           std::fabs(std::pow(committedMinStrain / e1n, beta)) <= maxDegradation;
 }
 
 // The tangent has no committed copy and is left alone.
@@ -409,81 +427,85 @@ std::unique_ptr<UniaxialMaterial> HystereticMaterial::clone() const {
     return copy;
 }
 
-std::unique_ptr<UniaxialMaterial> makeHystereticMaterial(int tag, const ParameterValues& v) {
-    return std::make_unique<HystereticMaterial>(
-        tag, v.at(0), v.at(1), v.at(2), v.at(3), v.at(4), v.at(5), v.at(6), v.at(7), v.at(8),
-        v.at(9), v.at(10), v.at(11), v.at(12), v.at(13), v.at(14), v.at(15), v.at(16));
+std::unique_ptr<UniaxialMaterial> makeHystereticMaterial(int tag, const ParameterView& p) {
+    return std::make_unique<HystereticMaterial>(tag, p["s1p"], p["e1p"], p["s2p"], p["e2p"],
+                                                p["s3p"], p["e3p"], p["s1n"], p["e1n"], p["s2n"],
+                                                p["e2n"], p["s3n"], p["e3n"], p["pinchx"],
+                                                p["pinchy"], p["damage1"], p["damage2"], p["beta"]);
 }
 
 namespace {
+// The stress and strain names of one envelope's three points, in order.
+struct EnvelopeNames {
+    const char *s1, *e1, *s2, *e2, *s3, *e3;
+};
+
+constexpr EnvelopeNames positiveEnvelope{"s1p", "e1p", "s2p", "e2p", "s3p", "e3p"};
+constexpr EnvelopeNames negativeEnvelope{"s1n", "e1n", "s2n", "e2n", "s3n", "e3n"};
+
 // Refuses a first envelope strain of zero or two equal consecutive strains of one side.
-// names: the stress and strain names of the side's three points, in order.
-std::string checkEnvelopeStrains(const ParameterValues& v, std::size_t first,
-                                 const char* const names[6]) {
-    const double e1 = v.at(first + 1), e2 = v.at(first + 3), e3 = v.at(first + 5);
+std::string checkEnvelopeStrains(const ParameterView& p, const EnvelopeNames& names) {
+    const double e1 = p[names.e1], e2 = p[names.e2], e3 = p[names.e3];
     if (e1 == 0.0) {
-        return refuseParameter(names[1], e1,
-                               std::string("the first slope ") + names[0] + "/" + names[1] +
-                                   " divides by it");
+        return p.refuse(names.e1, std::string("the first slope ") + names.s1 + "/" + names.e1 +
+                                      " divides by it");
     }
     if (e2 == e1) {
-        return refuseParameter(names[3], e2,
-                               std::string("it equals ") + names[1] + ", and the second slope " +
-                                   "divides by " + names[3] + " - " + names[1]);
+        return p.refuse(names.e2, std::string("it equals ") + names.e1 + ", and the second slope " +
+                                      "divides by " + names.e2 + " - " + names.e1);
     }
     if (e3 == e2) {
-        return refuseParameter(names[5], e3,
-                               std::string("it equals ") + names[3] + ", and the third slope " +
-                                   "divides by " + names[5] + " - " + names[3]);
+        return p.refuse(names.e3, std::string("it equals ") + names.e2 + ", and the third slope " +
+                                      "divides by " + names.e3 + " - " + names.e2);
     }
     return {};
 }
+
+// The largest slope of one envelope's three branches, as the material works it out.
+double largestEnvelopeSlope(const ParameterView& p, const EnvelopeNames& names) {
+    const double s1 = p[names.s1], e1 = p[names.e1], s2 = p[names.s2], e2 = p[names.e2];
+    const double s3 = p[names.s3], e3 = p[names.e3];
+    return largestSlope(s1 / e1, (s2 - s1) / (e2 - e1), (s3 - s2) / (e3 - e2));
+}
 } // namespace
 
-std::string checkHystereticMaterialParameters(const ParameterValues& v) {
-    static const char* const positiveNames[6] = {"s1p", "e1p", "s2p", "e2p", "s3p", "e3p"};
-    static const char* const negativeNames[6] = {"s1n", "e1n", "s2n", "e2n", "s3n", "e3n"};
-    if (std::string refusal = checkEnvelopeStrains(v, 0, positiveNames); !refusal.empty()) {
+std::string checkHystereticMaterialParameters(const ParameterView& p) {
+    if (std::string refusal = checkEnvelopeStrains(p, positiveEnvelope); !refusal.empty()) {
         return refusal;
     }
-    if (std::string refusal = checkEnvelopeStrains(v, 6, negativeNames); !refusal.empty()) {
+    if (std::string refusal = checkEnvelopeStrains(p, negativeEnvelope); !refusal.empty()) {
         return refusal;
     }
-    const double energy = envelopeArea(v.at(0), v.at(1), v.at(2), v.at(3), v.at(4), v.at(5),
-                                       v.at(6), v.at(7), v.at(8), v.at(9), v.at(10), v.at(11));
+    const double e1p = p["e1p"], e1n = p["e1n"];
+    const double energy = envelopeArea(p["s1p"], e1p, p["s2p"], p["e2p"], p["s3p"], p["e3p"],
+                                       p["s1n"], e1n, p["s2n"], p["e2n"], p["s3n"], p["e3n"]);
     if (energy == 0.0) {
         return refuseParameter("envelopeEnergy", 0.0,
                                "the area under both envelopes up to their third points, "
                                "computed from s1p, e1p ... s3n, e3n, is zero, and the damage "
                                "rule divides by it at a reversal after a post-yield excursion");
     }
-    const double slopePos =
-        largestSlope(v[0] / v[1], (v[2] - v[0]) / (v[3] - v[1]), (v[4] - v[2]) / (v[5] - v[3]));
-    if (slopePos == 0.0) {
+    if (largestEnvelopeSlope(p, positiveEnvelope) == 0.0) {
         return refuseParameter("maxSlopePos", 0.0,
                                "the largest positive branch slope, from s1p, e1p ... s3p, e3p, "
                                "is the unloading and reloading stiffness and is divided by");
     }
-    const double slopeNeg =
-        largestSlope(v[6] / v[7], (v[8] - v[6]) / (v[9] - v[7]), (v[10] - v[8]) / (v[11] - v[9]));
-    if (slopeNeg == 0.0) {
+    if (largestEnvelopeSlope(p, negativeEnvelope) == 0.0) {
         return refuseParameter("maxSlopeNeg", 0.0,
                                "the largest negative branch slope, from s1n, e1n ... s3n, e3n, "
                                "is the unloading and reloading stiffness and is divided by");
     }
     // The degradation raises the ratio of an extreme strain (of the first point's side) to e1p
     // or e1n to the power beta; a wrongly signed first strain makes that ratio negative.
-    const double beta = v.at(16);
+    const double beta = p["beta"];
     const bool fractionalBeta = beta != std::floor(beta);
-    if (v[1] < 0.0 && fractionalBeta) {
-        return refuseParameter("e1p", v[1],
-                               "the unloading-stiffness degradation raises the ratio of the "
+    if (e1p < 0.0 && fractionalBeta) {
+        return p.refuse("e1p", "the unloading-stiffness degradation raises the ratio of the "
                                "largest strain to e1p to the non-integer power beta, and a "
                                "negative e1p makes that ratio negative");
     }
-    if (v[7] > 0.0 && fractionalBeta) {
-        return refuseParameter("e1n", v[7],
-                               "the unloading-stiffness degradation raises the ratio of the "
+    if (e1n > 0.0 && fractionalBeta) {
+        return p.refuse("e1n", "the unloading-stiffness degradation raises the ratio of the "
                                "smallest strain to e1n to the non-integer power beta, and a "
                                "positive e1n makes that ratio negative");
     }
@@ -492,16 +514,15 @@ std::string checkHystereticMaterialParameters(const ParameterValues& v) {
     // damage1·(extreme - e1)/e1 negative, and lets a negative energy damage put the target on
     // the wrong side of zero, where its envelope stress is 0: the reloading segments then shrink
     // to zero length and divide zero by zero.
-    const bool damaging = v.at(14) != 0.0 || v.at(15) != 0.0;
-    if (damaging && v[1] < 0.0) {
-        return refuseParameter("e1p", v[1],
-                               "with a damage factor a negative e1p can move the reloading "
+    const double damage1 = p["damage1"], damage2 = p["damage2"];
+    const bool damaging = damage1 != 0.0 || damage2 != 0.0;
+    if (damaging && e1p < 0.0) {
+        return p.refuse("e1p", "with a damage factor a negative e1p can move the reloading "
                                "target inside the largest strain or below zero, and reloading "
                                "towards it then divides zero by zero");
     }
-    if (damaging && v[7] > 0.0) {
-        return refuseParameter("e1n", v[7],
-                               "with a damage factor a positive e1n can move the reloading "
+    if (damaging && e1n > 0.0) {
+        return p.refuse("e1n", "with a damage factor a positive e1n can move the reloading "
                                "target inside the smallest strain or above zero, and reloading "
                                "towards it then divides zero by zero");
     }
@@ -511,16 +532,15 @@ std::string checkHystereticMaterialParameters(const ParameterValues& v) {
     // damage is damage1 times the ductility (extreme - e1)/e1 plus damage2 times the dissipated
     // energy over envelopeEnergy. (The dissipated energy, a trapezoidal sum over the steps, can
     // itself turn negative after coarse steps; no parameter value prevents that.)
-    if (v.at(12) == 1.0 && v.at(13) == 1.0) {
+    if (p["pinchx"] == 1.0 && p["pinchy"] == 1.0) {
         constexpr const char* negativeDamage =
             "without pinching a negative damage moves the reloading target inside the extreme "
             "strain, and reloading between the two divides zero by zero";
-        const double damage1 = v.at(14), damage2 = v.at(15);
         if (damage1 < 0.0) {
-            return refuseParameter("damage1", damage1, negativeDamage);
+            return p.refuse("damage1", negativeDamage);
         }
         if (damage2 < 0.0) {
-            return refuseParameter("damage2", damage2, negativeDamage);
+            return p.refuse("damage2", negativeDamage);
         }
         if (damage2 > 0.0 && energy < 0.0) {
             return refuseParameter("envelopeEnergy", energy,
@@ -529,13 +549,42 @@ std::string checkHystereticMaterialParameters(const ParameterValues& v) {
                                        negativeDamage);
         }
     }
+    // The pinching point lies on the way from the release strain to the target: its strain and
+    // stress are fractions pinchx and pinchy of that way. Outside 0 … 1 it lies past the target
+    // or behind the release point, the reloading segments run backwards, and where they meet
+    // they divide by a zero span.
+    for (const char* name : {"pinchx", "pinchy"}) {
+        const double factor = p[name];
+        if (!(factor >= 0.0 && factor <= 1.0)) {
+            return p.refuse(name, "a pinching factor is a fraction of the reloading path, "
+                                  "within 0 ... 1; beyond, the reloading segments run backwards "
+                                  "and divide by a zero span where they meet");
+        }
+    }
     if (beta < 0.0) {
-        return refuseParameter("beta", beta,
-                               "a negative exponent makes the degradation (extreme/e1)^beta "
-                               "infinite while an extreme strain is still 0, and the unloading "
-                               "stiffness zero");
+        return p.refuse("beta", "a negative exponent makes the degradation (extreme/e1)^beta "
+                                "infinite while an extreme strain is still 0, and the unloading "
+                                "stiffness zero");
+    }
+    // At an extreme strain of 1 the unloading stiffness is divided by (1/|e1|)^beta; beyond a
+    // factor of 1e100 it no longer divides a stress safely, and beyond the double range it is 0.
+    for (const char* e1 : {"e1p", "e1n"}) {
+        if (std::pow(1.0 / std::fabs(p[e1]), beta) > maxDegradation) {
+            return p.refuse("beta", std::string("the unloading stiffness is divided by (strain/") +
+                                        e1 +
+                                        ")^beta, which exceeds 1e100 at a strain of 1, so that "
+                                        "the stiffness vanishes in double precision");
+        }
     }
     return {};
+}
+
+std::unique_ptr<UniaxialMaterial> makeHystereticMaterial(int tag, const ParameterValues& values) {
+    return makeHystereticMaterial(tag, viewOf("HystereticMaterial", values));
+}
+
+std::string checkHystereticMaterialParameters(const ParameterValues& values) {
+    return checkHystereticMaterialParameters(viewOf("HystereticMaterial", values));
 }
 
 } // namespace looplab

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/UniaxialMaterial.h"
-#include "materials/ParameterCheck.h"
+#include "materials/ParameterView.h"
 
 namespace looplab {
 
@@ -34,8 +34,9 @@ public:
     int revertToCommitted() override;
     int revertToInitial() override;
     std::unique_ptr<UniaxialMaterial> clone() const override;
-    // False once a committed extreme, zero strain or the energy has left the finite numbers:
-    // with damage, each reversal multiplies an extreme that earlier damage already inflated.
+    // False once a committed extreme or zero strain has grown beyond 1e100 in magnitude (or the
+    // energy beyond the double range): with damage, each reversal multiplies an extreme that
+    // earlier damage already inflated, until the arithmetic overflows.
     bool stateIsFinite() const override;
 
 private:
@@ -87,7 +88,10 @@ private:
     double trialTangent = 0.0; ///< the only copy of the tangent
 };
 
-// Catalogue hooks: build from the values in constructor order; refuse degenerate values.
+// Catalogue hooks: build from the values read by name; refuse degenerate values.
+std::unique_ptr<UniaxialMaterial> makeHystereticMaterial(int tag, const ParameterView& parameters);
+std::string checkHystereticMaterialParameters(const ParameterView& parameters);
+// The same for values in constructor order.
 std::unique_ptr<UniaxialMaterial> makeHystereticMaterial(int tag, const ParameterValues& values);
 std::string checkHystereticMaterialParameters(const ParameterValues& values);
 

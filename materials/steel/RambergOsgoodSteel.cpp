@@ -1,6 +1,7 @@
 #include "materials/steel/RambergOsgoodSteel.h"
 
 #include <cmath>
+#include <limits>
 
 namespace looplab {
 
@@ -138,42 +139,64 @@ std::unique_ptr<UniaxialMaterial> RambergOsgoodSteel::clone() const {
     return std::make_unique<RambergOsgoodSteel>(materialTag(), fy, E0, a, n);
 }
 
-std::unique_ptr<UniaxialMaterial> makeRambergOsgoodSteel(int tag, const ParameterValues& v) {
-    return std::make_unique<RambergOsgoodSteel>(tag, v.at(0), v.at(1), v.at(2), v.at(3));
+std::unique_ptr<UniaxialMaterial> makeRambergOsgoodSteel(int tag, const ParameterView& p) {
+    return std::make_unique<RambergOsgoodSteel>(tag, p["fy"], p["E0"], p["a"], p["n"]);
 }
 
-std::string checkRambergOsgoodSteelParameters(const ParameterValues& v) {
-    if (!(v.at(0) > 0.0)) {
-        return refuseParameter("fy", v[0],
-                               "the yield strength must be positive: the iteration divides by "
-                               "it and raises the stress ratio to the power n");
+std::string checkRambergOsgoodSteelParameters(const ParameterView& p) {
+    const double fy = p["fy"], E0 = p["E0"], a = p["a"], n = p["n"];
+    if (!(fy > 0.0)) {
+        return p.refuse("fy", "the yield strength must be positive: the iteration divides by "
+                              "it and raises the stress ratio to the power n");
     }
-    if (v.at(1) == 0.0) {
-        return refuseParameter("E0", v[1], "the Newton residual and derivative divide by it");
+    if (E0 == 0.0) {
+        return p.refuse("E0", "the Newton residual and derivative divide by it");
     }
     // With E0 > 0 and a >= 0 the strain a·(s/Fy*)^n + s/E0 grows convexly with the stress
     // increment s, so Newton's iterates stay positive and converge. Otherwise the function is
     // not monotonic: an iterate can turn negative (which has no non-integer power n), or meet a
     // zero derivative and divide by it.
-    if (v[1] < 0.0) {
-        return refuseParameter("E0", v[1],
-                               "a negative modulus makes the Newton function non-monotonic, so "
-                               "an iterate of the stress increment can turn negative or meet a "
-                               "zero derivative");
+    if (E0 < 0.0) {
+        return p.refuse("E0", "a negative modulus makes the Newton function non-monotonic, so "
+                              "an iterate of the stress increment can turn negative or meet a "
+                              "zero derivative");
     }
-    if (v.at(2) < 0.0) {
-        return refuseParameter("a", v[2],
-                               "a negative yield offset makes the Newton function non-monotonic, "
-                               "so an iterate of the stress increment can turn negative or meet "
-                               "a zero derivative");
+    if (a < 0.0) {
+        return p.refuse("a", "a negative yield offset makes the Newton function non-monotonic, "
+                             "so an iterate of the stress increment can turn negative or meet "
+                             "a zero derivative");
     }
-    if (!(v[3] > 1.0)) {
-        return refuseParameter("n", v[3],
-                               "the hardening exponent must exceed 1: below 1 the Newton "
-                               "derivative (s/Fy*)^(n - 1) is infinite at a zero stress "
-                               "increment, and at 1 the curve never yields");
+    if (!(n > 1.0)) {
+        return p.refuse("n", "the hardening exponent must exceed 1: below 1 the Newton "
+                             "derivative (s/Fy*)^(n - 1) is infinite at a zero stress "
+                             "increment, and at 1 the curve never yields");
+    }
+    // From the start value 1, Newton's first step can overshoot to the strain span times E0,
+    // at most 2*E0 for strains within +-1; from there the iterates fall back to the solution.
+    // The largest ratio s/Fy* an iterate reaches is thus max(1, 2*E0)/fy, and the residual's
+    // a*(s/Fy*)^n and the derivative's (s/Fy*)^(n - 1)*a*n/Fy* must stay finite there, or the
+    // Newton step divides inf by inf.
+    const double largestRatio = std::fmax(1.0, 2.0 * E0) / fy;
+    if (largestRatio > 1.0) {
+        const double logRatio = std::log(largestRatio);
+        const double logLargestTerm =
+            n * logRatio + std::fmax(0.0, std::fmax(std::log(a), std::log(a * n / fy) - logRatio));
+        if (!(logLargestTerm < std::log(std::numeric_limits<double>::max() / 2.0))) {
+            return p.refuse("n", "with fy and E0 the Newton iteration's power (s/Fy*)^n then "
+                                 "overflows for strains within -1 to 1: an iterate can reach "
+                                 "the stress increment s = max(1, 2*E0), and (s/fy)^n leaves "
+                                 "the double range, so that the step divides inf by inf");
+        }
     }
     return {};
+}
+
+std::unique_ptr<UniaxialMaterial> makeRambergOsgoodSteel(int tag, const ParameterValues& values) {
+    return makeRambergOsgoodSteel(tag, viewOf("RambergOsgoodSteel", values));
+}
+
+std::string checkRambergOsgoodSteelParameters(const ParameterValues& values) {
+    return checkRambergOsgoodSteelParameters(viewOf("RambergOsgoodSteel", values));
 }
 
 } // namespace looplab

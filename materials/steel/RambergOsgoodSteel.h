@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/UniaxialMaterial.h"
-#include "materials/ParameterCheck.h"
+#include "materials/ParameterView.h"
 
 namespace looplab {
 
@@ -66,7 +66,10 @@ private:
     int newtonUpdates = 0; ///< see lastNewtonUpdates
 };
 
-// Catalogue hooks: build from the values in constructor order; refuse degenerate values.
+// Catalogue hooks: build from the values read by name; refuse degenerate values.
+std::unique_ptr<UniaxialMaterial> makeRambergOsgoodSteel(int tag, const ParameterView& parameters);
+std::string checkRambergOsgoodSteelParameters(const ParameterView& parameters);
+// The same for values in constructor order.
 std::unique_ptr<UniaxialMaterial> makeRambergOsgoodSteel(int tag, const ParameterValues& values);
 std::string checkRambergOsgoodSteelParameters(const ParameterValues& values);
 

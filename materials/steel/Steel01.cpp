@@ -132,22 +132,30 @@ std::unique_ptr<UniaxialMaterial> Steel01::clone() const {
     return copy;
 }
 
-std::unique_ptr<UniaxialMaterial> makeSteel01(int tag, const ParameterValues& v) {
-    return std::make_unique<Steel01>(tag, v.at(0), v.at(1), v.at(2), v.at(3), v.at(4), v.at(5),
-                                     v.at(6));
+std::unique_ptr<UniaxialMaterial> makeSteel01(int tag, const ParameterView& p) {
+    return std::make_unique<Steel01>(tag, p["Fy"], p["E"], p["b"], p["a1"], p["a2"], p["a3"],
+                                     p["a4"]);
 }
 
-std::string checkSteel01Parameters(const ParameterValues& v) {
-    if (v.at(1) == 0.0) {
-        return refuseParameter("E", v[1], "the yield strain Fy/E divides by it");
+std::string checkSteel01Parameters(const ParameterView& p) {
+    if (p["E"] == 0.0) {
+        return p.refuse("E", "the yield strain Fy/E divides by it");
     }
-    if (v.at(4) == 0.0) {
-        return refuseParameter("a2", v[4], "the compressive shift divides by it at a reversal");
+    if (p["a2"] == 0.0) {
+        return p.refuse("a2", "the compressive shift divides by it at a reversal");
     }
-    if (v.at(6) == 0.0) {
-        return refuseParameter("a4", v[6], "the tensile shift divides by it at a reversal");
+    if (p["a4"] == 0.0) {
+        return p.refuse("a4", "the tensile shift divides by it at a reversal");
     }
     return {};
+}
+
+std::unique_ptr<UniaxialMaterial> makeSteel01(int tag, const ParameterValues& values) {
+    return makeSteel01(tag, viewOf("Steel01", values));
+}
+
+std::string checkSteel01Parameters(const ParameterValues& values) {
+    return checkSteel01Parameters(viewOf("Steel01", values));
 }
 
 } // namespace looplab

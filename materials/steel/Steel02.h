@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/UniaxialMaterial.h"
-#include "materials/ParameterCheck.h"
+#include "materials/ParameterView.h"
 
 namespace looplab {
 
@@ -78,7 +78,10 @@ private:
     double trialTangent = 0.0;
 };
 
-// Catalogue hooks: build from the values in constructor order; refuse degenerate values.
+// Catalogue hooks: build from the values read by name; refuse degenerate values.
+std::unique_ptr<UniaxialMaterial> makeSteel02(int tag, const ParameterView& parameters);
+std::string checkSteel02Parameters(const ParameterView& parameters);
+// The same for values in constructor order.
 std::unique_ptr<UniaxialMaterial> makeSteel02(int tag, const ParameterValues& values);
 std::string checkSteel02Parameters(const ParameterValues& values);
 

@@ -9,6 +9,8 @@ namespace {
 constexpr double machineEpsilon = 2.220446049250313e-16; // 2^-52
 constexpr double zeroTolerance = 10.0 * machineEpsilon;  // 10·2^-52: smaller counts as zero
 constexpr double largestDouble = std::numeric_limits<double>::max();
+// A branch's strain span at most this fraction of the strain scale is rounding noise.
+constexpr double roundingNoiseFraction = 0x1p-32;
 
 // Largest accepted cycNum. The table starts with cycNum + 2 rows of 88 bytes and grows by
 // cycNum rows at a time (a vector may hold up to twice that while growing), so one million
@@ -19,6 +21,24 @@ constexpr double largestCycleCount = 1000000.0;
 // An even integer exponent keeps a negative base's power defined and non-negative.
 bool isEvenInteger(double x) {
     return std::isfinite(x) && std::fmod(x, 2.0) == 0.0;
+}
+
+// With a negative exponent Ri the isotropic hardening's root pow(pow(bi*y/rho, Ri) + 1, 1/Ri)
+// grows with the plastic strain y past the plateau, so it is smallest just past the plateau's
+// end, at y = 10·2^-52. There the inner power must stay finite, and the root must not sink so
+// far that dividing by it leaves the double range in what follows.
+constexpr double smallestIsotropicRoot = 1e-100;
+bool negativeExponentRootStaysUsable(double bi, double rho, double Ri) {
+    const double power = std::pow(std::fabs(bi * zeroTolerance / rho), Ri);
+    return std::isfinite(power) && std::pow(power + 1.0, 1.0 / Ri) >= smallestIsotropicRoot;
+}
+
+// Whether the isotropic hardening y*(bl + (bi - bl)/pow(pow(bi*y/rho, Ri) + 1, 1/Ri)) falls
+// without bound as the plastic strain y grows: for Ri > 0 the root tends to |bi*y/rho| and the
+// hardening to the slope bl, for Ri < 0 the root tends to 1 and the hardening to the slope bi.
+// With bi = 0 it is 0 throughout.
+bool isotropicHardeningFallsWithoutBound(double bi, double bl, double Ri) {
+    return bi != 0.0 && (Ri > 0.0 ? bl < 0.0 : bi < 0.0);
 }
 } // namespace
 
@@ -96,19 +116,20 @@ Steel4::Target Steel4::branchTarget(int direction, double baseStrain, double bas
     return t;
 }
 
-// Stress at a strain on the branch with the given start, base point and shifts, in the
-// direction of the trial load state. With record set, the trial target point, limit strain
-// and excursion strain take the values of this evaluation.
-double Steel4::evaluateBranch(double strain, double startStrain, double startStress,
-                              double baseStrain, double baseStress, double isotropicShift,
-                              double kinematicShift, bool record) {
+// The curve of the branch with the given start, base point and shifts, in the direction of the
+// trial load state, at a strain.
+Steel4::CurvePoint Steel4::branchCurve(double strain, double startStrain, double startStress,
+                                       double baseStrain, double baseStress, double isotropicShift,
+                                       double kinematicShift) const {
     const int direction = trialLoadState;
-    double excursion = (direction == 1) ? strain - trialYieldStrain : trialYieldStrain - strain;
-    if (excursion < 0.0) {
-        excursion = 0.0;
+    CurvePoint c{};
+    c.excursion = (direction == 1) ? strain - trialYieldStrain : trialYieldStrain - strain;
+    if (c.excursion < 0.0) {
+        c.excursion = 0.0;
     }
-    const Target t = branchTarget(direction, baseStrain, baseStress, isotropicShift, kinematicShift,
-                                  trialPlasticStrainSum + excursion);
+    c.target = branchTarget(direction, baseStrain, baseStress, isotropicShift, kinematicShift,
+                            trialPlasticStrainSum + c.excursion);
+    const Target& t = c.target;
     const double xi = (strain - startStrain) / (t.strain - startStrain);
     const double xiUltimate = (strain - startStrain) / (t.limitStrain - startStrain);
 
@@ -124,18 +145,49 @@ double Steel4::evaluateBranch(double strain, double startStrain, double startStr
         ultimateExponent = Ruc;
         b = b_kc;
     }
-    const double stress =
-        startStress + (t.stress - startStress) * xi *
-                          (b / std::pow(std::pow(std::fabs(xiUltimate), ultimateExponent) + 1.0,
-                                        1.0 / ultimateExponent) +
-                           (1.0 - b) / std::pow(std::pow(std::fabs(xi), R) + 1.0, 1.0 / R));
+    c.shape = b / std::pow(std::pow(std::fabs(xiUltimate), ultimateExponent) + 1.0,
+                           1.0 / ultimateExponent) +
+              (1.0 - b) / std::pow(std::pow(std::fabs(xi), R) + 1.0, 1.0 / R);
+    c.stress = startStress + (t.stress - startStress) * xi * c.shape;
+    return c;
+}
+
+// Stress at a strain on the branch with the given start, base point and shifts, in the
+// direction of the trial load state. With record set, the trial target point, limit strain
+// and excursion strain take the values of this evaluation.
+double Steel4::evaluateBranch(double strain, double startStrain, double startStress,
+                              double baseStrain, double baseStress, double isotropicShift,
+                              double kinematicShift, bool record) {
+    const CurvePoint c = branchCurve(strain, startStrain, startStress, baseStrain, baseStress,
+                                     isotropicShift, kinematicShift);
     if (record) {
-        trialTargetStrain = t.strain;
-        trialTargetStress = t.stress;
-        trialLimitStrain = t.limitStrain;
-        trialExcursionStrain = excursion;
+        trialTargetStrain = c.target.strain;
+        trialTargetStress = c.target.stress;
+        trialLimitStrain = c.target.limitStrain;
+        trialExcursionStrain = c.excursion;
     }
-    return stress;
+    return c.stress;
+}
+
+// Stress at a strain on the trial branch, recording nothing. A reversal exactly on the bound
+// the new branch heads for, or a few ulps from it, puts the branch's target on its start: the
+// strain span is then zero or rounding noise, and the curve divides by it. Only where that
+// leaves no finite stress, the stress-to-strain ratio of the span, E by construction, replaces
+// the quotient of the two spans: the branch then follows the hardening line through its start.
+double Steel4::followedBranchStress(double strain) const {
+    const CurvePoint c = branchCurve(strain, trialStartStrain, trialStartStress, trialBaseStrain,
+                                     trialBaseStress, trialIsotropicShift, trialKinematicShift);
+    if (std::isfinite(c.stress) || !std::isfinite(c.target.strain) ||
+        !std::isfinite(c.target.stress)) {
+        return c.stress;
+    }
+    const double strainSpan = c.target.strain - trialStartStrain;
+    if (!(std::fabs(strainSpan) <=
+          roundingNoiseFraction * std::fmax(std::fabs(trialStartStrain), initialYieldStrain))) {
+        return c.stress;
+    }
+    const double strainOffset = strain - trialStartStrain;
+    return (strainOffset == 0.0) ? trialStartStress : trialStartStress + E * strainOffset * c.shape;
 }
 
 // Starts a branch of the given direction at the committed point. At entry every trial value
@@ -281,6 +333,13 @@ int Steel4::applyTrialStrain(double strain, double /*strainRate*/) {
 
     if (cycNum != 0) {
         searchMemory();
+    }
+    // The memory search above compares the curve's own answers; only a branch that gives no
+    // finite answer is evaluated again, with its limit where its target lies on its start.
+    if (!std::isfinite(trialStress) || !std::isfinite(trialTangent)) {
+        trialStress = followedBranchStress(trialStrain);
+        trialTangent = (trialStress - followedBranchStress(trialStrain - tangentStrainStep)) /
+                       tangentStrainStep;
     }
     return 0;
 }
@@ -500,180 +559,215 @@ std::unique_ptr<UniaxialMaterial> Steel4::clone() const {
     return copy;
 }
 
-std::unique_ptr<UniaxialMaterial> makeSteel4(int tag, const ParameterValues& v) {
-    return std::make_unique<Steel4>(
-        tag, v.at(0), v.at(1), v.at(2), v.at(3), v.at(4), v.at(5), v.at(6), v.at(7), v.at(8),
-        v.at(9), v.at(10), v.at(11), v.at(12), v.at(13), v.at(14), v.at(15), v.at(16), v.at(17),
-        v.at(18), v.at(19), v.at(20), v.at(21), v.at(22), static_cast<int>(v.at(23)), v.at(24));
+std::unique_ptr<UniaxialMaterial> makeSteel4(int tag, const ParameterView& p) {
+    return std::make_unique<Steel4>(tag, p["Fy"], p["E"], p["b_k"], p["R_0"], p["r_1"], p["r_2"],
+                                    p["b_kc"], p["R_0c"], p["r_1c"], p["r_2c"], p["b_i"],
+                                    p["rho_i"], p["b_l"], p["R_i"], p["l_yp"], p["b_ic"],
+                                    p["rho_ic"], p["b_lc"], p["R_ic"], p["f_u"], p["Ru"], p["f_uc"],
+                                    p["Ruc"], static_cast<int>(p["cycNum"]), p["sig_init"]);
 }
 
-std::string checkSteel4Parameters(const ParameterValues& v) {
-    const double Fy = v.at(0), E = v.at(1), b_k = v.at(2), R_0 = v.at(3), r_2 = v.at(5);
-    const double b_kc = v.at(6), R_0c = v.at(7), r_2c = v.at(9);
-    const double b_i = v.at(10), rho_i = v.at(11), R_i = v.at(13);
-    const double b_ic = v.at(15), rho_ic = v.at(16), R_ic = v.at(18);
-    const double f_u = v.at(19), Ru = v.at(20), f_uc = v.at(21), Ruc = v.at(22);
-    const double cycNum = v.at(23);
-    // While the ultimate strength is out of reach the ratio raised to Ru is (practically) 0.
-    constexpr const char* negativeUltimateExponent =
-        "a negative exponent makes the ultimate transition divide by zero wherever the "
-        "ultimate strength is out of reach";
+namespace {
+// The parameter names of one side, tension or compression, and the words its refusals use.
+struct Steel4Side {
+    const char* side;                    ///< "tension" or "compression"
+    const char* opposite;                ///< the other side
+    double sign;                         ///< +1 for tension, -1 for compression
+    const char *b_k, *R_0, *r_1, *r_2;   ///< kinematic hardening and transition shape
+    const char *b_i, *rho_i, *b_l, *R_i; ///< isotropic hardening
+    const char *f_u, *Ru;                ///< ultimate strength (a magnitude) and its exponent
+};
 
-    if (Fy == 0.0) {
-        return refuseParameter("Fy", Fy,
-                               "the yield strain Fy/E is then 0, and the "
-                               "isotropic hardening divides by it");
-    }
-    if (E == 0.0) {
-        return refuseParameter("E", E,
-                               "the yield strain Fy/E and every elastic distance "
-                               "divide by it");
-    }
-    // A negative yield strain Fy/E turns the elastic ranges around: at the first reversal the
-    // new branch's target falls back onto its start, and the transition divides 0 by 0.
-    if (Fy / E < 0.0) {
-        return refuseParameter("Fy", Fy,
-                               "with E of the other sign the yield strain Fy/E is negative, and "
-                               "at the first reversal the branch target falls onto the branch "
-                               "start, where the transition divides zero by zero");
-    }
+constexpr Steel4Side steel4Tension{
+    .side = "tension",
+    .opposite = "compression",
+    .sign = 1.0,
+    .b_k = "b_k",
+    .R_0 = "R_0",
+    .r_1 = "r_1",
+    .r_2 = "r_2",
+    .b_i = "b_i",
+    .rho_i = "rho_i",
+    .b_l = "b_l",
+    .R_i = "R_i",
+    .f_u = "f_u",
+    .Ru = "Ru",
+};
+constexpr Steel4Side steel4Compression{
+    .side = "compression",
+    .opposite = "tension",
+    .sign = -1.0,
+    .b_k = "b_kc",
+    .R_0 = "R_0c",
+    .r_1 = "r_1c",
+    .r_2 = "r_2c",
+    .b_i = "b_ic",
+    .rho_i = "rho_ic",
+    .b_l = "b_lc",
+    .R_i = "R_ic",
+    .f_u = "f_uc",
+    .Ru = "Ruc",
+};
+
+// The side's kinematic hardening ratio and transition exponent.
+std::string checkSteel4Kinematic(const ParameterView& p, const Steel4Side& s) {
+    const double b_k = p[s.b_k], R_0 = p[s.R_0], r_1 = p[s.r_1], r_2 = p[s.r_2];
     if (b_k == 1.0) {
-        return refuseParameter("b_k", b_k,
-                               "the base point of a compression branch divides "
-                               "by 1 − b_k");
+        return p.refuse(s.b_k, std::string("the base point of a ") + s.opposite +
+                                   " branch divides by 1 − " + s.b_k);
     }
     if (R_0 == 0.0) {
-        return refuseParameter("R_0", R_0, "the tension transition divides by its exponent");
+        return p.refuse(s.R_0,
+                        std::string("the ") + s.side + " transition divides by its exponent");
     }
     if (r_2 == 0.0) {
-        return refuseParameter("r_2", r_2,
-                               "the tension exponent is then 0/0 on a branch that "
-                               "has swept no strain");
+        return p.refuse(s.r_2, std::string("the ") + s.side +
+                                   " exponent is then 0/0 on a branch that has swept no strain");
     }
     // The bend exponent R = R_0·(1 - r_1·q/(r_2 + q)) of a branch, for strains q swept since
     // yield, must stay positive: with R < 0 a branch evaluated at its own start (xi = 0, as the
     // tangent's backward difference can be) raises 0 to a negative power and is 0·inf.
-    constexpr const char* bendNotPositive =
-        "the tension bend exponent R = R_0*(1 - r_1*q/(r_2 + q)) then falls below zero for some "
-        "swept strain q, and the transition at the branch start raises 0 to that negative power";
-    constexpr const char* bendNotPositiveCompression =
-        "the compression bend exponent R = R_0c*(1 - r_1c*q/(r_2c + q)) then falls below zero "
-        "for some swept strain q, and the transition at the branch start raises 0 to that "
-        "negative power";
-    const double r_1 = v.at(4), r_1c = v.at(8);
+    const auto bendNotPositive = [&s] {
+        const std::string exponent =
+            std::string(s.R_0) + "*(1 - " + s.r_1 + "*q/(" + s.r_2 + " + q))";
+        return std::string("the ") + s.side + " bend exponent R = " + exponent +
+               " then falls below zero for some swept strain q, and the transition at the branch "
+               "start raises 0 to that negative power";
+    };
     if (R_0 < 0.0) {
-        return refuseParameter("R_0", R_0, bendNotPositive);
+        return p.refuse(s.R_0, bendNotPositive());
     }
     if (r_2 > 0.0 && r_1 > 1.0) {
-        return refuseParameter("r_1", r_1, bendNotPositive);
+        return p.refuse(s.r_1, bendNotPositive());
     }
     if (r_2 < 0.0) {
-        return refuseParameter("r_2", r_2, bendNotPositive);
+        return p.refuse(s.r_2, bendNotPositive());
     }
-    if (b_kc == 1.0) {
-        return refuseParameter("b_kc", b_kc,
-                               "the base point of a tension branch divides by "
-                               "1 − b_kc");
-    }
-    if (R_0c == 0.0) {
-        return refuseParameter("R_0c", R_0c, "the compression transition divides by its exponent");
-    }
-    if (r_2c == 0.0) {
-        return refuseParameter("r_2c", r_2c,
-                               "the compression exponent is then 0/0 on a branch "
-                               "that has swept no strain");
-    }
-    if (R_0c < 0.0) {
-        return refuseParameter("R_0c", R_0c, bendNotPositiveCompression);
-    }
-    if (r_2c > 0.0 && r_1c > 1.0) {
-        return refuseParameter("r_1c", r_1c, bendNotPositiveCompression);
-    }
-    if (r_2c < 0.0) {
-        return refuseParameter("r_2c", r_2c, bendNotPositiveCompression);
-    }
+    return {};
+}
+
+// The side's isotropic hardening set.
+std::string checkSteel4Isotropic(const ParameterView& p, const Steel4Side& s) {
+    const double b_i = p[s.b_i], rho_i = p[s.rho_i], b_l = p[s.b_l], R_i = p[s.R_i];
     if (((b_i < 0.0 && rho_i > 0.0) || (b_i > 0.0 && rho_i < 0.0)) && !isEvenInteger(R_i)) {
-        return refuseParameter("b_i", b_i,
-                               "with rho_i of the other sign the isotropic "
-                               "hardening raises a negative number to the "
-                               "power R_i, which is not an even integer");
+        return p.refuse(s.b_i, std::string("with ") + s.rho_i +
+                                   " of the other sign the isotropic hardening raises a negative "
+                                   "number to the power " +
+                                   s.R_i + ", which is not an even integer");
     }
     if (rho_i == 0.0) {
-        return refuseParameter("rho_i", rho_i, "the isotropic hardening divides by it");
+        return p.refuse(s.rho_i, "the isotropic hardening divides by it");
     }
     // With b_l = 0 and b_i < 0 the isotropic hardening falls towards -rho_i, and reaches it in
     // floating point once the plastic strain is large: with rho_i = 1 the elastic range
     // (1 + hardening)·Fy becomes exactly 0, and the branch target then lies at its start.
-    if (b_i < 0.0 && v.at(12) == 0.0 && rho_i == 1.0) {
-        return refuseParameter("b_i", b_i,
-                               "with b_l = 0 and rho_i = 1 a negative b_i lets the tension "
-                               "elastic range shrink to exactly zero as plastic strain "
-                               "accumulates, and a branch whose target lies at its start "
-                               "divides by zero");
+    if (b_i < 0.0 && b_l == 0.0 && rho_i == 1.0) {
+        return p.refuse(s.b_i, std::string("with ") + s.b_l + " = 0 and " + s.rho_i +
+                                   " = 1 a negative " + s.b_i + " lets the " + s.side +
+                                   " elastic range shrink to exactly zero as plastic strain "
+                                   "accumulates, and a branch whose target lies at its start "
+                                   "divides by zero");
     }
     if (R_i == 0.0) {
-        return refuseParameter("R_i", R_i, "the isotropic hardening divides by it");
+        return p.refuse(s.R_i, "the isotropic hardening divides by it");
     }
     if (R_i < 0.0 && b_i == 0.0) {
-        return refuseParameter("R_i", R_i,
-                               "with b_i = 0 the isotropic hardening raises 0 "
-                               "to a negative power and divides by the result");
+        return p.refuse(s.R_i, std::string("with ") + s.b_i +
+                                   " = 0 the isotropic hardening raises 0 to a negative power "
+                                   "and divides by the result");
     }
-    if (((b_ic < 0.0 && rho_ic > 0.0) || (b_ic > 0.0 && rho_ic < 0.0)) && !isEvenInteger(R_ic)) {
-        return refuseParameter("b_ic", b_ic,
-                               "with rho_ic of the other sign the isotropic "
-                               "hardening raises a negative number to the "
-                               "power R_ic, which is not an even integer");
+    if (R_i < 0.0 && !negativeExponentRootStaysUsable(b_i, rho_i, R_i)) {
+        const std::string power = std::string("(") + s.b_i + "*y/" + s.rho_i + ")^" + s.R_i;
+        return p.refuse(s.R_i, std::string("with ") + s.b_i + " and " + s.rho_i +
+                                   " this negative exponent makes the isotropic hardening's "
+                                   "power " +
+                                   power +
+                                   " overflow, or its root sink below 1e-100, just past the "
+                                   "plateau l_yp, and the hardening divides by that root");
     }
-    if (rho_ic == 0.0) {
-        return refuseParameter("rho_ic", rho_ic, "the isotropic hardening divides by it");
-    }
-    if (b_ic < 0.0 && v.at(17) == 0.0 && rho_ic == 1.0) {
-        return refuseParameter("b_ic", b_ic,
-                               "with b_lc = 0 and rho_ic = 1 a negative b_ic lets the "
-                               "compression elastic range shrink to exactly zero as plastic "
-                               "strain accumulates, and a branch whose target lies at its start "
-                               "divides by zero");
-    }
-    if (R_ic == 0.0) {
-        return refuseParameter("R_ic", R_ic, "the isotropic hardening divides by it");
-    }
-    if (R_ic < 0.0 && b_ic == 0.0) {
-        return refuseParameter("R_ic", R_ic,
-                               "with b_ic = 0 the isotropic hardening raises 0 "
-                               "to a negative power and divides by the result");
-    }
-    // The first branch starts at (0, 0) and aims at (Fy/E, Fy), capped at the ultimate strength:
-    // a cap that moves the target back to strain 0 (f_u = 0, or so small beside Fy that
-    // Fy - f_u rounds to Fy) puts the target at the start.
-    if (Fy > f_u && Fy / E - (Fy - f_u) / E == 0.0) {
-        return refuseParameter("f_u", f_u,
-                               "the first tension branch's target, capped at f_u, then lies at "
-                               "its start, and the transition divides by zero");
-    }
-    if (Ru == 0.0) {
-        return refuseParameter("Ru", Ru, "the tension ultimate transition divides by it");
-    }
-    if (Ru < 0.0) {
-        return refuseParameter("Ru", Ru, negativeUltimateExponent);
-    }
-    if (-f_uc > -Fy && -Fy / E - (-Fy + f_uc) / E == 0.0) {
-        return refuseParameter("f_uc", f_uc,
-                               "the first compression branch's target, capped at -f_uc, then "
-                               "lies at its start, and the transition divides by zero");
-    }
-    if (Ruc == 0.0) {
-        return refuseParameter("Ruc", Ruc, "the compression ultimate transition divides by it");
-    }
-    if (Ruc < 0.0) {
-        return refuseParameter("Ruc", Ruc, negativeUltimateExponent);
-    }
-    if (!(cycNum >= 0.0 && cycNum <= largestCycleCount)) {
-        return refuseParameter("cycNum", cycNum,
-                               "the memory needs 0 (off) or a positive size "
-                               "of at most 1000000 rows");
+    // Hardening that falls without bound passes -1 and inverts the elastic range: a branch's
+    // target then lies behind its base point, every reversal measures its excursion from a
+    // yield strain on the wrong side, and the plastic strain sum grows geometrically with the
+    // reversals until it overflows.
+    if (isotropicHardeningFallsWithoutBound(b_i, b_l, R_i)) {
+        const std::string consequence =
+            std::string(" the ") + s.side +
+            " set's isotropic hardening then falls without bound as plastic strain accumulates, "
+            "inverts the elastic range, and the plastic strain grows at every reversal until it "
+            "overflows";
+        return R_i > 0.0
+                   ? p.refuse(s.b_l, std::string("with ") + s.b_i + " other than 0" + consequence)
+                   : p.refuse(s.b_i, std::string("with a negative ") + s.R_i + consequence);
     }
     return {};
+}
+
+// The side's ultimate strength and transition exponent.
+std::string checkSteel4Ultimate(const ParameterView& p, const Steel4Side& s) {
+    const double Fy = p["Fy"], E = p["E"], f_u = p[s.f_u], Ru = p[s.Ru];
+    // The first branch starts at (0, 0) and aims at ±(Fy/E, Fy), capped at the ultimate
+    // strength: a cap that moves the target back to strain 0 (f_u = 0, or so small beside Fy
+    // that Fy - f_u rounds to Fy) puts the target at the start.
+    const double yield = s.sign * Fy, cap = s.sign * f_u;
+    if (Fy > f_u && yield / E - (yield - cap) / E == 0.0) {
+        return p.refuse(s.f_u, std::string("the first ") + s.side + " branch's target, capped at " +
+                                   (s.sign < 0.0 ? "-" : "") + s.f_u +
+                                   ", then lies at its start, and the transition divides by zero");
+    }
+    if (Ru == 0.0) {
+        return p.refuse(s.Ru, std::string("the ") + s.side + " ultimate transition divides by it");
+    }
+    // While the ultimate strength is out of reach the ratio raised to Ru is (practically) 0.
+    if (Ru < 0.0) {
+        return p.refuse(s.Ru, "a negative exponent makes the ultimate transition divide by zero "
+                              "wherever the ultimate strength is out of reach");
+    }
+    return {};
+}
+} // namespace
+
+// The tension and compression sets are checked by the same rules: first the kinematic hardening
+// of both, then the isotropic hardening of both, then the ultimate strengths.
+std::string checkSteel4Parameters(const ParameterView& p) {
+    const double Fy = p["Fy"], E = p["E"];
+    if (Fy == 0.0) {
+        return p.refuse("Fy", "the yield strain Fy/E is then 0, and the "
+                              "isotropic hardening divides by it");
+    }
+    if (E == 0.0) {
+        return p.refuse("E", "the yield strain Fy/E and every elastic distance "
+                             "divide by it");
+    }
+    // A negative yield strain Fy/E turns the elastic ranges around: at the first reversal the
+    // new branch's target falls back onto its start, and the transition divides 0 by 0.
+    if (Fy / E < 0.0) {
+        return p.refuse("Fy", "with E of the other sign the yield strain Fy/E is negative, and "
+                              "at the first reversal the branch target falls onto the branch "
+                              "start, where the transition divides zero by zero");
+    }
+    using SideCheck = std::string (*)(const ParameterView&, const Steel4Side&);
+    for (const SideCheck check :
+         {&checkSteel4Kinematic, &checkSteel4Isotropic, &checkSteel4Ultimate}) {
+        for (const Steel4Side* side : {&steel4Tension, &steel4Compression}) {
+            if (std::string refusal = check(p, *side); !refusal.empty()) {
+                return refusal;
+            }
+        }
+    }
+    const double cycNum = p["cycNum"];
+    if (!(cycNum >= 0.0 && cycNum <= largestCycleCount)) {
+        return p.refuse("cycNum", "the memory needs 0 (off) or a positive size "
+                                  "of at most 1000000 rows");
+    }
+    return {};
+}
+
+std::unique_ptr<UniaxialMaterial> makeSteel4(int tag, const ParameterValues& values) {
+    return makeSteel4(tag, viewOf("Steel4", values));
+}
+
+std::string checkSteel4Parameters(const ParameterValues& values) {
+    return checkSteel4Parameters(viewOf("Steel4", values));
 }
 
 } // namespace looplab

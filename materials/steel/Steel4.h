@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/UniaxialMaterial.h"
-#include "materials/ParameterCheck.h"
+#include "materials/ParameterView.h"
 
 #include <cstddef>
 #include <vector>
@@ -84,9 +84,20 @@ class Steel4 : public UniaxialMaterial {
     double compressionHardening(double plasticStrain) const;
     Target branchTarget(int direction, double baseStrain, double baseStress, double isotropicShift,
                         double kinematicShift, double plasticStrain) const;
+    // A branch's curve at a strain, with what its evaluation finds on the way.
+    struct CurvePoint {
+        double stress;
+        Target target;    ///< target point and limit strain for the strain's excursion
+        double excursion; ///< plastic strain of the excursion at the strain
+        double shape;     ///< what the stress span times the normalised strain is scaled by
+    };
+    CurvePoint branchCurve(double strain, double startStrain, double startStress, double baseStrain,
+                           double baseStress, double isotropicShift, double kinematicShift) const;
     double evaluateBranch(double strain, double startStrain, double startStress, double baseStrain,
                           double baseStress, double isotropicShift, double kinematicShift,
                           bool record);
+    // Stress on the trial branch, with the limit where its target lies on its start.
+    double followedBranchStress(double strain) const;
     void startReversal(int direction);
     void searchMemory();
     void recordMemory();
@@ -159,7 +170,10 @@ class Steel4 : public UniaxialMaterial {
     std::vector<MemoryEntry> memory;    ///< row 0 is never written; sized only when cycNum ≠ 0
 };
 
-// Catalogue hooks: build from the values in constructor order; refuse degenerate values.
+// Catalogue hooks: build from the values read by name; refuse degenerate values.
+std::unique_ptr<UniaxialMaterial> makeSteel4(int tag, const ParameterView& parameters);
+std::string checkSteel4Parameters(const ParameterView& parameters);
+// The same for values in constructor order.
 std::unique_ptr<UniaxialMaterial> makeSteel4(int tag, const ParameterValues& values);
 std::string checkSteel4Parameters(const ParameterValues& values);
 

@@ -9,6 +9,9 @@ namespace {
 bool isSkippedStep(double strain, double strainRate) {
     return strain == 0.0 && strainRate == 0.0;
 }
+
+// A branch's strain span at most this fraction of the strain scale is rounding noise.
+constexpr double roundingNoiseFraction = 0x1p-32;
 } // namespace
 
 SteelMPF::SteelMPF(int tag, double fyp_, double fyn_, double E0_, double bp_, double bn_,
@@ -35,23 +38,63 @@ SteelMPF::History SteelMPF::initialHistory() const {
     return h;
 }
 
+// Where x^R overflows, p/(p + 1) is inf/inf; its limit 1 leaves the hardening slope.
 SteelMPF::BranchResponse SteelMPF::branchCurve(const Branch& branch, double b, double strain) {
     const double x =
         (strain - branch.reversalStrain) / (branch.asymptoteStrain - branch.reversalStrain);
     const double p = std::pow(x, branch.curvature);
     const double q = std::pow(1.0 + p, 1.0 / branch.curvature);
+    const double pShare = std::isinf(p) ? 1.0 : p / (p + 1.0);
     BranchResponse r;
     r.stress = (branch.asymptoteStress - branch.reversalStress) * (b * x + (1.0 - b) / q * x) +
                branch.reversalStress;
-    r.tangent = ((1.0 - b) / q * (1.0 - p / (p + 1.0)) + b) *
+    r.tangent = ((1.0 - b) / q * (1.0 - pShare) + b) *
                 (branch.asymptoteStress - branch.reversalStress) /
                 (branch.asymptoteStrain - branch.reversalStrain);
     return r;
 }
 
+// The response r of the branch being followed (towards tension or compression). A reversal on
+// the hardening asymptote it turns towards (a few ulps away from it, or exactly on it) puts the
+// asymptote intersection on the reversal point: the strain span is then zero or rounding noise,
+// possibly of the wrong sign, and the curve divides by it, raises a negative ratio to the power
+// R, or overflows x^R. A reversal behind that asymptote (where the tension and compression
+// asymptotes cross, with bp != bn, or after a branch collapsed onto its hardening line under a
+// curvature near 0) has the intersection behind it, and the curve raises a negative ratio to
+// the power R. Only there, where the curve gives no finite stress and tangent, it is evaluated
+// with E0 for the stress-to-strain ratio of the span, which it is by construction: the branch
+// then bends from slope E0 at the reversal point towards the hardening line through it.
+SteelMPF::BranchResponse SteelMPF::followedResponse(const BranchResponse& r, const Branch& branch,
+                                                    double b, double yieldStrain, double strain,
+                                                    bool towardsTension) const {
+    const double strainSpan = branch.asymptoteStrain - branch.reversalStrain;
+    const bool spanIsNoise =
+        std::fabs(strainSpan) <=
+        roundingNoiseFraction * std::fmax(std::fabs(branch.reversalStrain), yieldStrain);
+    const bool intersectionBehind = towardsTension ? strainSpan < 0.0 : strainSpan > 0.0;
+    if (!spanIsNoise && !intersectionBehind) {
+        return r;
+    }
+    const double strainOffset = strain - branch.reversalStrain;
+    // branchCurve's tangent takes its limit where x^R overflows; the curve's own was inf/inf.
+    const bool powerOverflows = std::isinf(std::pow(strainOffset / strainSpan, branch.curvature));
+    if (std::isfinite(r.stress) && std::isfinite(r.tangent) && !powerOverflows) {
+        return r;
+    }
+    const double x = (strainOffset == 0.0) ? 0.0 : std::fabs(strainOffset / strainSpan);
+    const double p = std::pow(x, branch.curvature);
+    const double q = std::pow(1.0 + p, 1.0 / branch.curvature);
+    const double pShare = std::isinf(p) ? 1.0 : p / (p + 1.0);
+    BranchResponse limit;
+    limit.stress = branch.reversalStress + E0 * strainOffset * (b + (1.0 - b) / q);
+    limit.tangent = E0 * ((1.0 - b) / q * (1.0 - pShare) + b);
+    return limit;
+}
+
 int SteelMPF::applyTrialStrain(double strain, double strainRate) {
     trial = committed; // the response (strain, stress, tangent) is not restored
-    if (isSkippedStep(strain, strainRate)) {
+    trialSkipped = isSkippedStep(strain, strainRate);
+    if (trialSkipped) {
         return 0;
     }
     trialStrain = strain;
@@ -114,9 +157,12 @@ void SteelMPF::startFirstLoading(double strain) {
     trial.maxStrain = 0.0;
     trial.reversalCount = (strain == 0.0) ? 0 : 1;
 
-    const BranchResponse r = (trial.loadingDirection == 1)
-                                 ? branchCurve(trial.tension, bp, strain)
-                                 : branchCurve(trial.compression, bn, strain);
+    const BranchResponse r =
+        (trial.loadingDirection == 1)
+            ? followedResponse(branchCurve(trial.tension, bp, strain), trial.tension, bp,
+                               yieldStrainTension, strain, true)
+            : followedResponse(branchCurve(trial.compression, bn, strain), trial.compression, bn,
+                               yieldStrainCompression, strain, false);
     trialStress = r.stress;
     trialTangent = r.tangent;
 }
@@ -220,6 +266,7 @@ void SteelMPF::followCompressionBranch(double strain) {
         current = onPrevious;
         c = previous;
     }
+    current = followedResponse(current, c, bn, yieldStrainCompression, strain, false);
     trialStress = current.stress;
     trialTangent = current.tangent;
 }
@@ -235,12 +282,20 @@ void SteelMPF::followTensionBranch(double strain) {
         current = onPrevious;
         t = previous;
     }
+    current = followedResponse(current, t, bp, yieldStrainTension, strain, true);
     trialStress = current.stress;
     trialTangent = current.tangent;
 }
 
+// After a skipped trial the trial response may still be that of an earlier trial of the same
+// step, computed from another history: committing it beside the committed history would pair
+// a stress with the wrong branch. A skipped step changes nothing, so its commit keeps the
+// committed response.
 int SteelMPF::commit() {
     committed = trial;
+    if (trialSkipped) {
+        return 0;
+    }
     committedStrain = trialStrain;
     committedStress = trialStress;
     committedTangent = trialTangent;
@@ -248,6 +303,7 @@ int SteelMPF::commit() {
 }
 
 int SteelMPF::revertToCommitted() {
+    trialSkipped = false;
     trial = committed;
     trialStrain = committedStrain;
     trialStress = committedStress;
@@ -260,6 +316,7 @@ int SteelMPF::revertToInitial() {
     yieldStrainCompression = fyn / E0;
     committed = initialHistory();
     trial = committed;
+    trialSkipped = false;
     committedStrain = 0.0;
     committedStress = 0.0;
     committedTangent = E0;
@@ -280,66 +337,96 @@ std::unique_ptr<UniaxialMaterial> SteelMPF::clone() const {
     copy->trialStrain = trialStrain;
     copy->trialStress = trialStress;
     copy->trialTangent = trialTangent;
+    copy->trialSkipped = trialSkipped;
     return copy;
 }
 
-std::unique_ptr<UniaxialMaterial> makeSteelMPF(int tag, const ParameterValues& v) {
-    return std::make_unique<SteelMPF>(tag, v.at(0), v.at(1), v.at(2), v.at(3), v.at(4), v.at(5),
-                                      v.at(6), v.at(7), v.at(8), v.at(9), v.at(10), v.at(11));
+std::unique_ptr<UniaxialMaterial> makeSteelMPF(int tag, const ParameterView& p) {
+    return std::make_unique<SteelMPF>(tag, p["fyp"], p["fyn"], p["E0"], p["bp"], p["bn"], p["R0"],
+                                      p["cR1"], p["cR2"], p["a1"], p["a2"], p["a3"], p["a4"]);
 }
 
-std::string checkSteelMPFParameters(const ParameterValues& v) {
-    if (v.at(0) == 0.0) {
-        return refuseParameter("fyp", v[0],
-                               "the tensile yield strain fyp/E0 is then zero and the tension "
-                               "branches divide by it");
+namespace {
+// The parameter names of one side, tension or compression, and the words its refusals use.
+struct SteelMPFSide {
+    const char* adjective; ///< "tensile" or "compressive"
+    const char* side;      ///< "tension" or "compression"
+    const char* fy;        ///< the yield strength, a positive magnitude
+    const char* b;         ///< the hardening ratio
+};
+
+constexpr SteelMPFSide steelMPFTension{"tensile", "tension", "fyp", "bp"};
+constexpr SteelMPFSide steelMPFCompression{"compressive", "compression", "fyn", "bn"};
+
+// A zero yield strength gives a zero yield strain, which the side's branches divide by.
+std::string refuseZeroYield(const ParameterView& p, const SteelMPFSide& s) {
+    if (p[s.fy] == 0.0) {
+        return p.refuse(s.fy, std::string("the ") + s.adjective + " yield strain " + s.fy +
+                                  "/E0 is then zero and the " + s.side + " branches divide by it");
     }
-    if (v.at(1) == 0.0) {
-        return refuseParameter("fyn", v[1],
-                               "the compressive yield strain fyn/E0 is then zero and the "
-                               "compression branches divide by it");
+    return {};
+}
+
+// A negative yield strain puts a branch's asymptote intersection behind its reversal point.
+std::string refuseNegativeYield(const ParameterView& p, const SteelMPFSide& s) {
+    if (p[s.fy] < 0.0) {
+        return p.refuse(s.fy, std::string("a negative ") + s.adjective + " yield strain " + s.fy +
+                                  "/E0 puts the " + s.side +
+                                  " branches behind their reversal points, where the curve "
+                                  "raises a negative strain ratio to the power R");
     }
-    if (v.at(2) == 0.0) {
-        return refuseParameter("E0", v[2], "the yield strains fyp/E0 and fyn/E0 divide by it");
+    return {};
+}
+
+// A hardening ratio of 1 leaves no elastic-to-hardening slope difference to divide by.
+std::string refuseUnitHardening(const ParameterView& p, const SteelMPFSide& s) {
+    if (p[s.b] == 1.0) {
+        return p.refuse(s.b, std::string("a reversal towards ") + s.side + " divides by (1 - " +
+                                 s.b + ")*E0, which is then zero");
+    }
+    return {};
+}
+
+// The first refusal of a rule applied to the tension side, then to the compression side.
+std::string refuseEitherSide(const ParameterView& p,
+                             std::string (*rule)(const ParameterView&, const SteelMPFSide&)) {
+    if (std::string refusal = rule(p, steelMPFTension); !refusal.empty()) {
+        return refusal;
+    }
+    return rule(p, steelMPFCompression);
+}
+} // namespace
+
+// Each side rule is applied to tension, then compression; the first refusal is the one reported,
+// so the rules keep their place around the modulus checks.
+std::string checkSteelMPFParameters(const ParameterView& p) {
+    if (std::string refusal = refuseEitherSide(p, &refuseZeroYield); !refusal.empty()) {
+        return refusal;
+    }
+    const double E0 = p["E0"];
+    if (E0 == 0.0) {
+        return p.refuse("E0", "the yield strains fyp/E0 and fyn/E0 divide by it");
     }
     // The fall-back to the previous branch compares stresses and assumes tension positive: a
     // negative E0 (even with fyp and fyn negative too) turns those comparisons around, and a
     // branch can then start behind its asymptote intersection, where the curve raises a
     // negative strain ratio to the non-integer power R.
-    if (v[2] < 0.0) {
-        return refuseParameter("E0", v[2],
-                               "a negative modulus turns the stress comparisons of the fall-back "
-                               "to the previous branch around, and a branch can then start "
-                               "behind its asymptote intersection, where the curve raises a "
-                               "negative strain ratio to the power R");
+    if (E0 < 0.0) {
+        return p.refuse("E0", "a negative modulus turns the stress comparisons of the fall-back "
+                              "to the previous branch around, and a branch can then start "
+                              "behind its asymptote intersection, where the curve raises a "
+                              "negative strain ratio to the power R");
     }
-    // A negative yield strain puts a branch's asymptote intersection behind its reversal point.
-    if (v[0] < 0.0) {
-        return refuseParameter("fyp", v[0],
-                               "a negative tensile yield strain fyp/E0 puts the tension branches "
-                               "behind their reversal points, where the curve raises a negative "
-                               "strain ratio to the power R");
+    if (std::string refusal = refuseEitherSide(p, &refuseNegativeYield); !refusal.empty()) {
+        return refusal;
     }
-    if (v[1] < 0.0) {
-        return refuseParameter("fyn", v[1],
-                               "a negative compressive yield strain fyn/E0 puts the compression "
-                               "branches behind their reversal points, where the curve raises a "
-                               "negative strain ratio to the power R");
+    if (std::string refusal = refuseEitherSide(p, &refuseUnitHardening); !refusal.empty()) {
+        return refusal;
     }
-    if (v.at(3) == 1.0) {
-        return refuseParameter("bp", v[3],
-                               "a reversal towards tension divides by (1 - bp)*E0, which is "
-                               "then zero");
-    }
-    if (v.at(4) == 1.0) {
-        return refuseParameter("bn", v[4],
-                               "a reversal towards compression divides by (1 - bn)*E0, which is "
-                               "then zero");
-    }
-    if (v.at(5) == 0.0) {
-        return refuseParameter("R0", v[5],
-                               "the curvature exponent then stays 0 and every branch divides by "
-                               "it in 1/R");
+    const double R0 = p["R0"], cR1 = p["cR1"], cR2 = p["cR2"];
+    if (R0 == 0.0) {
+        return p.refuse("R0", "the curvature exponent then stays 0 and every branch divides by "
+                              "it in 1/R");
     }
     // The curvature R = R0 - cR1*R0*xi/(cR2 + xi) of a new branch, for excursions xi >= 0, must
     // stay positive: a branch with R <= 0 overshoots its asymptotes, later branches then start
@@ -349,26 +436,32 @@ std::string checkSteelMPFParameters(const ParameterValues& v) {
         "the curvature R = R0 - cR1*R0*xi/(cR2 + xi) then reaches zero or below for some "
         "excursion xi; such a branch overshoots its asymptotes, and a later branch starting "
         "behind its asymptote intersection raises a negative strain ratio to the power R";
-    const double R0 = v[5], cR1 = v.at(6), cR2 = v.at(7);
     if (R0 < 0.0) {
-        return refuseParameter("R0", R0, curvatureNotPositive);
+        return p.refuse("R0", curvatureNotPositive);
     }
     if (cR2 > 0.0 && cR1 > 1.0) {
-        return refuseParameter("cR1", cR1, curvatureNotPositive);
+        return p.refuse("cR1", curvatureNotPositive);
     }
     // A reversal from the elastic range puts the new asymptote intersection at the yield strain
     // the excursion is measured from, so xi = 0 there.
     if (cR2 == 0.0) {
-        return refuseParameter("cR2", cR2,
-                               "the curvature degradation cR1*R0*xi/(cR2 + xi) is then 0/0 at a "
+        return p.refuse("cR2", "the curvature degradation cR1*R0*xi/(cR2 + xi) is then 0/0 at a "
                                "reversal from the elastic range, where the excursion xi is 0");
     }
     // A negative cR2 puts a pole at xi = -cR2: R runs to minus infinity beside it (0/0 on it
     // when cR1 is 0).
     if (cR2 < 0.0) {
-        return refuseParameter("cR2", cR2, curvatureNotPositive);
+        return p.refuse("cR2", curvatureNotPositive);
     }
     return {};
+}
+
+std::unique_ptr<UniaxialMaterial> makeSteelMPF(int tag, const ParameterValues& values) {
+    return makeSteelMPF(tag, viewOf("SteelMPF", values));
+}
+
+std::string checkSteelMPFParameters(const ParameterValues& values) {
+    return checkSteelMPFParameters(viewOf("SteelMPF", values));
 }
 
 } // namespace looplab

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/UniaxialMaterial.h"
-#include "materials/ParameterCheck.h"
+#include "materials/ParameterView.h"
 
 namespace looplab {
 
@@ -17,7 +17,7 @@ namespace looplab {
 // was current before the last reversal into it; a small inner cycle whose branch reaches that
 // previous branch continues on it. Class tag 91.
 class SteelMPF : public UniaxialMaterial {
-public:
+  public:
     static constexpr int classTagValue = 91;
 
     SteelMPF(int tag, double fyp, double fyn, double E0, double bp, double bn, double R0,
@@ -35,7 +35,7 @@ public:
     int revertToInitial() override;
     std::unique_ptr<UniaxialMaterial> clone() const override;
 
-private:
+  private:
     friend struct SteelMPFProbe; ///< read access to the branch state for the unit tests
 
     // One branch of the curve.
@@ -68,6 +68,13 @@ private:
 
     History initialHistory() const;
     static BranchResponse branchCurve(const Branch& branch, double b, double strain);
+    // The response of the branch being followed, as branchCurve gives it, or its limit where
+    // the branch's strain span is rounding noise or its asymptote intersection lies behind the
+    // reversal point, and the curve gives no finite answer. The fall-back to a previous branch
+    // compares the curves' own answers.
+    BranchResponse followedResponse(const BranchResponse& r, const Branch& branch, double b,
+                                    double yieldStrain, double strain,
+                                    bool towardsTension) const;
 
     void determineTrialState(double strain);
     void startFirstLoading(double strain);
@@ -101,9 +108,13 @@ private:
     double trialStrain;
     double trialStress;
     double trialTangent;
+    bool trialSkipped = false; ///< the last trial was a skipped step (strain and rate 0)
 };
 
-// Catalogue hooks: build from the values in constructor order; refuse degenerate values.
+// Catalogue hooks: build from the values read by name; refuse degenerate values.
+std::unique_ptr<UniaxialMaterial> makeSteelMPF(int tag, const ParameterView& parameters);
+std::string checkSteelMPFParameters(const ParameterView& parameters);
+// The same for values in constructor order.
 std::unique_ptr<UniaxialMaterial> makeSteelMPF(int tag, const ParameterValues& values);
 std::string checkSteelMPFParameters(const ParameterValues& values);
 

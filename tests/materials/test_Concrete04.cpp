@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,39 @@ TEST(Concrete04Backbone, CrushingLeavesNoCompressionCapacity) {
                     {-0.0049, 0.0, 0.0},
                     {-0.006, 0.0, 0.0},
                     {-0.004, 0.0, 0.0}});
+}
+
+// Where (strain/ec)^r, or the square of the curve's denominator, leaves the double range the
+// curve's tangent is inf/inf; it tends to 0 there, as the stress does.
+TEST(Concrete04Backbone, TangentTendsToZeroWhereThePowerOverflows) {
+    struct Case {
+        const char* what;
+        double fc, ec, ecu, Ec;
+        std::vector<double> history; ///< the last step is checked
+    };
+    const Case cases[] = {
+        // Secant 2.4e10 >= Ec: exponent 400 at the strain ratio 2.3e6.
+        {"tiny ec", -24.0, -1e-9, -0.005, 20000.0, {-0.0023}},
+        {"far past the peak", -99.967041015625, -0.002, -81.645965576171875, 20000.0, {-0.414}},
+        // (strain/ec)^400 = 1e300 is finite, but its square and fc·r·(r - 1) times it are not.
+        {"square overflows", -1e12, -0.001, -1.0, 20000.0, {-0.001 * std::pow(1e300, 1.0 / 400)}},
+        // Exponent -0.1/(-0.1 + 1) < 0: at zero strain (strain/ec)^r is 1/0.
+        {"negative exponent at zero strain",
+         0.002,
+         -0.002,
+         -9.9648437499999987e-07,
+         -0.1,
+         {0.0001, 0.0}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(checkConcrete04Parameters({c.fc, c.ec, c.ecu, c.Ec, 0.0, 0.0, 0.1}), "")
+            << c.what;
+        Concrete04 m(0, c.fc, c.ec, c.ecu, c.Ec, 0.0, 0.0, 0.1);
+        applyAndCommit(m, std::vector<double>(c.history.begin(), c.history.end() - 1));
+        m.applyTrialStrain(c.history.back(), 0.0);
+        EXPECT_TRUE(closeTo(m.currentStress(), 0.0, 1e-200)) << c.what;
+        EXPECT_EQ(m.currentTangent(), 0.0) << c.what;
+    }
 }
 
 TEST(Concrete04Tension, OffWhenStrengthIsZero) {
@@ -320,6 +354,12 @@ TEST(Concrete04Parameters, CheckRefusesDegenerateValues) {
     EXPECT_EQ(checkConcrete04Parameters(pole).rfind("fc = 24 is refused: ", 0), 0u);
     pole[2] = -0.0004;
     EXPECT_EQ(checkConcrete04Parameters(pole), "");
+
+    // Ec negligible beside fc/ec gives the exponent -3.7e-17: r - 1 rounds to -1 and
+    // (strain/ec)^r to 1, so the curve's denominator is 0 (stress -inf at strain -0.00117).
+    const ParameterValues vanishingExponent = {
+        200000.0, -0.007343357301058796, -0.005, -1e-9, 0.0, 0.0, 0.1};
+    EXPECT_EQ(checkConcrete04Parameters(vanishingExponent).rfind("Ec = ", 0), 0u);
 }
 
 TEST(Concrete04Parameters, MakeUsesCatalogueOrder) {

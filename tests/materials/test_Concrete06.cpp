@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,36 @@ TEST(Concrete06Compression, BackboneThenUnloading) {
                     {-0.0012, -0.0960, 1704.0},
                 },
                 printedDigits);
+}
+
+// Past the peak the curve divides by n - 1 + (strain/e0)^(n·k). Where that power, or its
+// square, leaves the double range the tangent's last term is inf/inf; the tangent tends to 0
+// there, as the stress does.
+TEST(Concrete06Compression, TangentTendsToZeroWhereThePowerOverflows) {
+    struct Case {
+        const char* what;
+        double e0, n, k;
+        std::vector<double> history; ///< the last step is checked
+    };
+    const Case cases[] = {
+        {"steep post-peak shape", -0.002, 2.0, 1000.0, {-0.0076473281044953769}},
+        {"large n, tiny e0", -1e-9, 1e6, 1.0, {-0.00021988586077455977}},
+        {"after an unloading", -0.002, 2.0, 1000.0, {-0.0021, -0.001, -0.0157}},
+        // (strain/e0)^300 = 1e307 is finite, but its square and k·n² times it are not.
+        {"square overflows", -0.002, 2.0, 150.0, {-0.002 * std::pow(10.0, 307.0 / 300.0)}},
+    };
+    for (const Case& c : cases) {
+        const ParameterValues v = {-24.0, c.e0, c.n, c.k, 0.32, 3.0, 0.00008, 4.0, 0.08};
+        ASSERT_EQ(checkConcrete06Parameters(v), "") << c.what;
+        Concrete06 m(0, -24.0, c.e0, c.n, c.k, 0.32, 3.0, 0.00008, 4.0, 0.08);
+        for (std::size_t i = 0; i + 1 < c.history.size(); ++i) {
+            m.applyTrialStrain(c.history[i], 0.0);
+            m.commit();
+        }
+        m.applyTrialStrain(c.history.back(), 0.0);
+        EXPECT_TRUE(closeTo(m.currentStress(), 0.0, 1e-200)) << c.what;
+        EXPECT_EQ(m.currentTangent(), 0.0) << c.what;
+    }
 }
 
 TEST(Concrete06Compression, ReloadingFollowsTheLineThroughTheMinimum) {
@@ -204,15 +235,18 @@ TEST(Concrete06Parameters, CheckRefusesDegenerateValues) {
         double value;
         std::string refusedName; ///< empty when the value is accepted
     };
+    // A negative b makes the tension stiffening stress grow without bound, a negative alph2 the
+    // tensile plastic strain grow exponentially (the last four rows).
     const Case cases[] = {
-        {0, 0.0, "fc"},       {0, 24.0, ""},     {1, 0.0, "e0"},
-        {1, 0.002, ""},       {2, 1.0, "n"},     {2, 0.0, "n"},
-        {2, 1.5, ""},         {2, 3.0, ""},      {3, 0.0, ""},
-        {2, 0.5, "n"},        {2, -1.0, "n"},    {3, -1.0, ""},
-        {4, 0.0, ""},         {5, 0.0, "fcr"},   {5, 2.0, ""},
-        {6, 0.0, "ecr"},      {6, 1e-17, "ecr"}, {6, 2.220446049250313e-16, "ecr"},
-        {6, -0.00008, "ecr"}, {6, 1e-6, ""},     {7, 0.0, ""},
-        {8, 0.0, ""},
+        {0, 0.0, "fc"},       {0, 24.0, ""},         {1, 0.0, "e0"},
+        {1, 0.002, ""},       {2, 1.0, "n"},         {2, 0.0, "n"},
+        {2, 1.5, ""},         {2, 3.0, ""},          {3, 0.0, ""},
+        {2, 0.5, "n"},        {2, -1.0, "n"},        {3, -1.0, ""},
+        {4, 0.0, ""},         {5, 0.0, "fcr"},       {5, 2.0, ""},
+        {6, 0.0, "ecr"},      {6, 1e-17, "ecr"},     {6, 2.220446049250313e-16, "ecr"},
+        {6, -0.00008, "ecr"}, {6, 1e-6, ""},         {7, 0.0, ""},
+        {8, 0.0, ""},         {7, -4.0, "b"},        {7, -1000.0, "b"},
+        {8, -0.08, "alph2"},  {8, -1000.0, "alph2"},
     };
     for (const Case& c : cases) {
         ParameterValues v = defaults;
@@ -226,11 +260,20 @@ TEST(Concrete06Parameters, CheckRefusesDegenerateValues) {
         }
     }
     // Below 1, n makes the compression curve's denominator n - 1 + (strain/e0)^(n*k) vanish
-    // at some strain, unless k = 0 keeps it at n.
+    // at some strain beyond the peak, and n - 1 + (strain/e0)^n before it, even where k = 0
+    // keeps the first at n (-inf at -0.0005 with n 0.5).
     ParameterValues flat = defaults;
     flat[2] = 0.5;
     flat[3] = 0.0;
-    EXPECT_EQ(checkConcrete06Parameters(flat), "");
+    EXPECT_EQ(checkConcrete06Parameters(flat).rfind("n = 0.5 is refused: below 1 the denominator "
+                                                    "n - 1 + (strain/e0)^n",
+                                                    0),
+              0u);
+    // A negative n makes the denominator n - 1 + (strain/e0)^n before the peak fall from
+    // infinity to n, through zero, whatever k is.
+    ParameterValues negativeShape = flat;
+    negativeShape[2] = -1135.6242120737334;
+    EXPECT_EQ(checkConcrete06Parameters(negativeShape).rfind("n = ", 0), 0u);
 }
 
 TEST(Concrete06Parameters, MakeUsesCatalogueOrder) {

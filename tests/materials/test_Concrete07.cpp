@@ -15,7 +15,9 @@ namespace {
 
 constexpr double epsilon = 2.220446049250313e-16; // 2^-52
 
-Concrete07 dialogDefaults() { return Concrete07(0, -24.0, -0.002, 27000, 3, 0.00008, 2, 2.3, 2.7); }
+Concrete07 dialogDefaults() {
+    return Concrete07(0, -24.0, -0.002, 27000, 3, 0.00008, 2, 2.3, 2.7);
+}
 
 // One committed step with the rule that must have produced it.
 struct RuleStep {
@@ -52,17 +54,17 @@ struct Response {
 // the legs reach). Each leg is walked in equal sub-steps.
 std::vector<double> cyclicHistory() {
     const std::vector<double> turns = {
-        0.00007, 0.00003, 0.00005, 0.000035, 0.000075,  // tension envelope, 4, 81, 811
-        -0.000015, -0.00001, -0.000013, -0.000011,      // 10, 12, 11
-        -0.001, -0.0008, -0.00092, -0.00083, -0.0012,   // 1, 3, 71, 711
-        -0.0002, 0.00001, -0.0001, 0.00002,             // 9, 11, 12
-        -0.0016, -0.0009, -0.0013, 0.00006, -0.0008,    // growing compression, partial reloads
-        0.0004,                                         // the crack opens: 6
-        0.0001, 0.00013, 0.00005, 0.00012, 0.00008,     // 13, 14, 15
-        0.00025,                                        //
-        -0.0025, -0.0015, -0.002, 0.0002, -0.003,       // cracked cycles
-        0.0006,                                         //
-        -0.01, -0.006, -0.012, 0.001};                  // spalling: 5
+        0.00007,   0.00003,  0.00005,   0.000035,  0.000075, // tension envelope, 4, 81, 811
+        -0.000015, -0.00001, -0.000013, -0.000011,           // 10, 12, 11
+        -0.001,    -0.0008,  -0.00092,  -0.00083,  -0.0012,  // 1, 3, 71, 711
+        -0.0002,   0.00001,  -0.0001,   0.00002,             // 9, 11, 12
+        -0.0016,   -0.0009,  -0.0013,   0.00006,   -0.0008,  // growing compression, partial reloads
+        0.0004,                                              // the crack opens: 6
+        0.0001,    0.00013,  0.00005,   0.00012,   0.00008,  // 13, 14, 15
+        0.00025,                                             //
+        -0.0025,   -0.0015,  -0.002,    0.0002,    -0.003,   // cracked cycles
+        0.0006,                                              //
+        -0.01,     -0.006,   -0.012,    0.001};              // spalling: 5
     const int subSteps = 6;
     std::vector<double> history;
     double previous = 0.0;
@@ -109,13 +111,13 @@ TEST(Concrete07, FirstStepsOntoTheEnvelope) {
         bool cracked;
     };
     const std::vector<Case> cases = {
-        {{-0.002, -24.0, 0.0, 1}, 1e-12, false},            // the peak, exactly
-        {{-0.001, -18.9953, 11307.11, 1}, 3e-6, false},     // ascending branch
-        {{0.00008, 3.0, 0.0, 2}, 1e-12, false},             // tensile peak, exactly
-        {{0.00004, 1.6453, 53020.24, 2}, 3e-5, false},      // steeper than Ec: nT < 1
-        {{-0.0091, 0.0, 0.0, 5}, 1e-12, false},             // beyond the compressive zero
-        {{0.0003, 0.0, 0.0, 6}, 1e-12, true},               // beyond the tensile zero: cracked
-        {{-0.003, -21.59677, -3816.688, 1}, 1e-6, false},   // descending tangent line
+        {{-0.002, -24.0, 0.0, 1}, 1e-12, false},          // the peak, exactly
+        {{-0.001, -18.9953, 11307.11, 1}, 3e-6, false},   // ascending branch
+        {{0.00008, 3.0, 0.0, 2}, 1e-12, false},           // tensile peak, exactly
+        {{0.00004, 1.6453, 53020.24, 2}, 3e-5, false},    // steeper than Ec: nT < 1
+        {{-0.0091, 0.0, 0.0, 5}, 1e-12, false},           // beyond the compressive zero
+        {{0.0003, 0.0, 0.0, 6}, 1e-12, true},             // beyond the tensile zero: cracked
+        {{-0.003, -21.59677, -3816.688, 1}, 1e-6, false}, // descending tangent line
     };
     for (const Case& c : cases) {
         Concrete07 m = dialogDefaults();
@@ -350,15 +352,16 @@ TEST(Concrete07, TrilinearTransitionSegments) {
         {0.25, 0, 0, 2, 1, 1, 0, 0.5, 2}, // on xa: still the first line
         {0.5, 0, 0, 2, 1, 1, 0, 0.75, 1},
         {0.9, 0, 0, 2, 1, 1, 0, 1, 0},
-        {1.5, 0, 0, 2, 1, 1, 0, 1, 0},    // beyond x1 on the second line
-        {-1, 0, 0, 2, 1, 1, 0, -2, 2},    // before x0 on the first line
+        {1.5, 0, 0, 2, 1, 1, 0, 1, 0}, // beyond x1 on the second line
+        {-1, 0, 0, 2, 1, 1, 0, -2, 2}, // before x0 on the first line
         // towards smaller strains: segments split at 0.75 and 0.25
         {0.9, 1, 1, 2, 0, 0, 0, 0.8, 2},
         {0.5, 1, 1, 2, 0, 0, 0, 0.25, 1},
         {0.1, 1, 1, 2, 0, 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
-        const auto r = Concrete07::trilinearTransition(c.strain, c.x0, c.y0, c.E0, c.x1, c.y1, c.E1);
+        const auto r =
+            Concrete07::trilinearTransition(c.strain, c.x0, c.y0, c.E0, c.x1, c.y1, c.E1);
         EXPECT_TRUE(closeTo(r.stress, c.stress, 1e-15)) << "strain " << c.strain;
         EXPECT_TRUE(closeTo(r.tangent, c.tangent, 1e-15)) << "strain " << c.strain;
     }
@@ -385,6 +388,45 @@ TEST(Concrete07, TrilinearTransitionIntersectionAtTheFarEnd) {
     r = Concrete07::trilinearTransition(0.5, 1, 0, -1, 0, 1, 1);
     EXPECT_EQ(r.tangent, 1.0);
     EXPECT_EQ(r.stress, -0.5);
+}
+
+// Ends at one strain leave no span for the secant: the transition answers the far end's stress
+// with tangent 0, wherever it is evaluated.
+TEST(Concrete07, TrilinearTransitionWithCoincidentEnds) {
+    struct Case {
+        double strain, x0, y0, E0, x1, y1, E1;
+    };
+    const Case cases[] = {
+        {0.0, 0.0, 0.0, 17043.682330593118, 0.0, -0.0, 27000.0}, // rule 10 from (0, 0) to (0, -0)
+        {5e-6, 0.0, 0.0, 17043.682330593118, 0.0, -0.0, 27000.0},
+        {0.001, 0.002, 1.0, 100.0, 0.002, 3.0, 150.0}, // the end lines meet before x1
+        {0.002, 0.002, 1.0, 100.0, 0.002, 3.0, 150.0},
+    };
+    for (const Case& c : cases) {
+        const auto r =
+            Concrete07::trilinearTransition(c.strain, c.x0, c.y0, c.E0, c.x1, c.y1, c.E1);
+        EXPECT_EQ(r.stress, c.y1) << c.strain << " " << c.x0 << " " << c.y0;
+        EXPECT_EQ(r.tangent, 0.0) << c.strain << " " << c.x0 << " " << c.y0;
+    }
+}
+
+// With the dialog defaults, strains below 2^-52 move the committed strain without a state
+// change, so that unloading from the compression envelope starts at strain 0 and a later step to
+// 0 is a compression envelope step there: the compressive unloading point becomes (0, -0), the
+// tensile plastic strain is 0 too, and the rule-10 curve between them has no span. The partial
+// reload towards compression then aims at its end point, the origin.
+TEST(Concrete07, PartialReloadTowardsACompressiveUnloadingPointAtTheOrigin) {
+    Concrete07 m = dialogDefaults();
+    for (double strain : {-2.9e-16, -2.2e-16, 0.0, 2e-5, 1e-5, 0.0, 1e-5}) {
+        m.applyTrialStrain(strain, 0.0);
+        m.commit();
+    }
+    ASSERT_EQ(m.currentRule(), 9);
+    const double turnStress = m.currentStress();
+    expectRuleSteps(m,
+                    {{5e-6, 0.5 * turnStress, turnStress / 1e-5, 11},
+                     {1e-6, 0.1 * turnStress, turnStress / 1e-5, 11}},
+                    1e-12);
 }
 
 TEST(Concrete07, GapClosingCurveBranches) {
@@ -440,9 +482,9 @@ TEST(Concrete07, SecondTrialBeforeCommitActsAlone) {
         plain.applyTrialStrain(history[i], 0.0);
         retried.applyTrialStrain(i % 2 ? history[i] + 0.0004 : history[i] - 0.003, 0.0);
         retried.applyTrialStrain(history[i], 0.0);
-        ASSERT_EQ((Response{retried.currentStress(), retried.currentTangent(),
-                            retried.currentRule()}),
-                  (Response{plain.currentStress(), plain.currentTangent(), plain.currentRule()}))
+        ASSERT_EQ(
+            (Response{retried.currentStress(), retried.currentTangent(), retried.currentRule()}),
+            (Response{plain.currentStress(), plain.currentTangent(), plain.currentRule()}))
             << "step " << i + 1;
         plain.commit();
         retried.commit();
@@ -523,9 +565,10 @@ TEST(Concrete07, CloneInMidHistoryAnswersLikeTheOriginal) {
         for (std::size_t i = cut + 1; i < history.size(); ++i) {
             original.applyTrialStrain(history[i], 0.0);
             clone.applyTrialStrain(history[i], 0.0);
-            ASSERT_EQ((Response{clone.currentStress(), clone.currentTangent(), clone.currentRule()}),
-                      (Response{original.currentStress(), original.currentTangent(),
-                                original.currentRule()}))
+            ASSERT_EQ(
+                (Response{clone.currentStress(), clone.currentTangent(), clone.currentRule()}),
+                (Response{original.currentStress(), original.currentTangent(),
+                          original.currentRule()}))
                 << "cut " << cut << ", step " << i + 1;
             ASSERT_EQ(clone.isCracked(), original.isCracked());
             original.commit();
@@ -567,6 +610,13 @@ TEST(Concrete07, ParameterCheck) {
         {7, 2.0, nullptr},
         {7, 1.0000001, nullptr},
         {7, 0.5, nullptr},
+        // xn^r beyond the double range, or the square of the equation's denominator there: the
+        // critical ratio of the compression envelope is then 0/0 or infinite.
+        {7, 1000.0, "r"},
+        {7, 500.0, "r"},
+        {7, 100.0, nullptr},
+        {5, 1e8, nullptr},
+        {6, 1e8, nullptr},
     };
     EXPECT_EQ(checkConcrete07Parameters(defaults), "");
     for (const Case& c : cases) {
@@ -586,13 +636,26 @@ TEST(Concrete07, ParameterCheck) {
     two[4] = 0.0;
     two[7] = 1.0;
     EXPECT_EQ(checkConcrete07Parameters(two).rfind("et = ", 0), 0u);
-    // An integer r has a power for negative ratios too.
+    // An integer r has a power for negative ratios too; but a positive ec (with fc positive, to
+    // keep Ec·ec/fc positive) makes the unloading slope at the plastic strain overflow within
+    // ordinary strains (-inf at -0.9361 after -0.9361), and is refused.
     ParameterValues integerPower = defaults;
     integerPower[1] = 0.002;
     integerPower[0] = 24.0; // keeps Ec·ec/fc positive
     integerPower[6] = -2.0;
     integerPower[7] = 3.0;
-    EXPECT_EQ(checkConcrete07Parameters(integerPower), "");
+    EXPECT_EQ(checkConcrete07Parameters(integerPower).rfind("ec = 0.002 is refused: ", 0), 0u);
+    // A negative Ec with fc and ft of the other signs keeps both shape factors positive, but
+    // the rule slopes turn negative: the crack-closing curve's scale overflows to -inf
+    // (NaN stress after -3.43e-6, 3.40e-4, 3.28e-4).
+    const ParameterValues negativeModulus = {24.0, -0.002, -27000, -3, 0.00008, 2, 2.3, 2.7};
+    EXPECT_EQ(checkConcrete07Parameters(negativeModulus).rfind("Ec = -27000 is refused: ", 0), 0u);
+    // A large tension limit ratio takes a moderate r beyond the double range on its own.
+    ParameterValues farTensionLimit = defaults;
+    farTensionLimit[5] = 100013732.91015625;
+    farTensionLimit[7] = 100.0;
+    EXPECT_EQ(checkConcrete07Parameters(farTensionLimit).rfind("r = 100 is refused: ", 0), 0u);
+    EXPECT_NE(checkConcrete07Parameters(farTensionLimit).find("xp^r"), std::string::npos);
 }
 
 TEST(Concrete07, MakeUsesCatalogueOrder) {

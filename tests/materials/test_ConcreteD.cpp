@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,41 @@ TEST(ConcreteDCompression, DamageStepOverwritesTheMinimumStrain) {
                  {-0.002, -27.6, 0.0},
                  {-0.001, -9.15872044, 18441.27956}},
                 derived);
+}
+
+// With m = (2.718^(dc·etap) - 1)·cesp exactly 1 the plastic strain is the strain itself and the
+// secant damage (dc - m)/(1 - m) divides by zero; the stress is the damaged elastic stress
+// Ec·(1 - dc)·strain, here fc at the peak strain.
+TEST(ConcreteDCompression, UnitPlasticFactorGivesTheDamagedElasticStress) {
+    const double cesp = 0.99332949676003235; // m = 1 exactly at the peak, dc = 1 - rho_c
+    ASSERT_EQ(checkConcreteDParameters({-27.6, -0.002, 3.0, 0.0001, 35000.0, 1.0, 0.1, cesp, 1.15}),
+              "");
+    ConcreteD m = makeDefault(cesp);
+    m.applyTrialStrain(-0.002, 0.0);
+    EXPECT_TRUE(closeTo(m.currentStress(), -27.6, 1e-12));
+    EXPECT_TRUE(closeTo(m.currentTangent(), 0.0, 1e-9));
+    m.commit();
+    for (double strain : {-0.001, 0.0001, -0.0015, -0.0025, 0.0002, -0.002}) {
+        m.applyTrialStrain(strain, 0.0);
+        EXPECT_TRUE(std::isfinite(m.currentStress())) << strain;
+        EXPECT_TRUE(std::isfinite(m.currentTangent())) << strain;
+        m.commit();
+    }
+}
+
+// fc = 0: no compressive strength, the compressive damage is 1 and its slope 0 at every strain,
+// also at strain ratios whose square underflows (the curve's quotients are 0/0 there).
+TEST(ConcreteDCompression, NoCompressiveStrengthIsFullyDamaged) {
+    ASSERT_EQ(checkConcreteDParameters({0.0, -0.002, 3.0, 0.0001, 35000.0, 1.0, 0.1, 0.25, 1.15}),
+              "");
+    for (double strain : {-0.001, -1e-200, -4.9406564584124654e-324}) {
+        ConcreteD m(0, 0.0, -0.002, 3.0, 0.0001, 35000.0, 1.0, 0.1, 0.25, 1.15);
+        m.applyTrialStrain(2.4414807580797755e-08, 0.0);
+        m.commit();
+        m.applyTrialStrain(strain, 0.0);
+        EXPECT_EQ(m.currentStress(), 0.0) << strain;
+        EXPECT_EQ(m.currentTangent(), 0.0) << strain;
+    }
 }
 
 TEST(ConcreteDTension, DamageBranch) {
@@ -226,6 +262,19 @@ TEST(ConcreteDParameters, CheckRefusesDegenerateValues) {
         // cesp and etap of opposite signs put the plastic strain on the tension side.
         {7, -0.25, "cesp"},
         {8, -1.15, "cesp"},
+        // A negative descending parameter puts a zero into the denominator alpha·(z - 1)^2 + z
+        // past the peak.
+        {5, -1.0, "alphac"},
+        {6, -1.0, "alphat"},
+        {6, -1e-6, "alphat"},
+        // The plastic-strain factor (2.718^(dc·etap) - 1)·cesp beyond 1e12 as dc approaches 1,
+        // and 2.718^etap beyond the double range.
+        {8, 20.0, ""},
+        {8, 100.0, "etap"},
+        {8, 1e8, "etap"},
+        {7, 1e12, "etap"},
+        // rho_c so small that the compressive exponent 1/(1 - rho_c) rounds to 1.
+        {0, -3e-15, "fc"},
     };
     for (const Case& c : cases) {
         ParameterValues v = defaults;
@@ -256,6 +305,22 @@ TEST(ConcreteDParameters, CheckRefusesDegenerateValues) {
     EXPECT_EQ(checkConcreteDParameters(tensilePlastic).rfind("cesp = -0.25 is refused: ", 0), 0u);
     tensilePlastic[7] = 0.25;
     EXPECT_EQ(checkConcreteDParameters(tensilePlastic), "");
+
+    // Without plastic strain (cesp = 0) etap still enters the power 2.718^(dc·etap): beyond the
+    // double range the factor is inf·0.
+    ParameterValues noPlasticStrain = defaults;
+    noPlasticStrain[7] = 0.0;
+    noPlasticStrain[8] = 700.0;
+    EXPECT_EQ(checkConcreteDParameters(noPlasticStrain), "");
+    noPlasticStrain[8] = 1e6;
+    EXPECT_EQ(checkConcreteDParameters(noPlasticStrain).rfind("etap = 1000000 is refused: ", 0),
+              0u);
+
+    // The same with a positive epsc, where the exponent 1 counts as an integer.
+    ParameterValues lostExponent = defaults;
+    lostExponent[0] = 8.7998809814453133e-05;
+    lostExponent[1] = 315524291992.1875;
+    EXPECT_EQ(checkConcreteDParameters(lostExponent).rfind("fc = ", 0), 0u);
 
     // ft equal to Ec·epst makes rho_t exactly 1.
     ParameterValues unitTensileRatio = defaults;

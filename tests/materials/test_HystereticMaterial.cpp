@@ -9,6 +9,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using namespace looplab;
@@ -459,4 +460,41 @@ TEST(HystereticMaterialDamage, OverflowingExtremeIsReportedWhileStressesStayFini
     const LoopResult result = computeLoops({m.get()}, {&walk});
     EXPECT_EQ(result.loops[0].firstNonFiniteStep, firstOverflow);
     EXPECT_TRUE(result.loops[0].nonFiniteStateOnly);
+}
+
+// A negative dissipated energy (a trapezoidal sum over coarse steps) with damage2 > 0 gives a
+// negative damage: without pinching the reloading target then moves onto the pinching point,
+// and the last reloading segment has zero length. It is its end point: the target stress.
+TEST(HystereticMaterialDamage, ZeroLengthLastReloadingSegmentIsItsEndPoint) {
+    HystereticMaterial m = defaults(1.0, 1.0, 0.0, 200000.0);
+    const std::vector<double> history = {
+        0.00016907254249702445, 1.7700735496078372e-05, 0.0092190313425092318,
+        0.010039368877224036,   0.01086336863307596,    0.010823694570757166,
+        -0.012770775475325786,  0.010823694570757166};
+    expectAllFinite(m, history);
+    EXPECT_EQ(m.currentStress(), 300.0);
+    EXPECT_EQ(m.currentTangent(), 0.0);
+}
+
+TEST(HystereticMaterialCheck, RefusesPinchingFactorsOutsideTheReloadingPath) {
+    for (const auto& [index, value, refused] : std::vector<std::tuple<int, double, bool>>{
+             {12, 0.0, false}, {12, 1.0, false}, {13, 0.5, false}, {12, 1.5, true},
+             {13, 20.0, true}, {12, -0.1, true}, {13, -1e-9, true}}) {
+        ParameterValues values = defaultValues();
+        values[static_cast<std::size_t>(index)] = value;
+        const std::string message = checkHystereticMaterialParameters(values);
+        const std::string name = index == 12 ? "pinchx = " : "pinchy = ";
+        EXPECT_EQ(message.rfind(name, 0) == 0, refused) << value << ": " << message;
+    }
+}
+
+TEST(HystereticMaterialCheck, RefusesADegradationExponentThatVanishesTheStiffness) {
+    // (1/0.002)^beta exceeds 1e100 from beta ≈ 37.1 on.
+    for (const auto& [beta, refused] : std::vector<std::pair<double, bool>>{
+             {1.0, false}, {30.0, false}, {38.0, true}, {1000.0, true}}) {
+        ParameterValues values = defaultValues();
+        values[16] = beta;
+        const std::string message = checkHystereticMaterialParameters(values);
+        EXPECT_EQ(message.rfind("beta = ", 0) == 0, refused) << beta << ": " << message;
+    }
 }

@@ -10,14 +10,16 @@
 
 using namespace looplab;
 using looplab::test::closeTo;
-using looplab::test::expectSteps;
 using looplab::test::ExpectedStep;
+using looplab::test::expectSteps;
 
 namespace {
 
 constexpr double firstLoadingTolerance = 2.220446049250313e-15; // 10·2^-52
 
-RambergOsgoodSteel defaults() { return RambergOsgoodSteel(0, 400.0, 200000.0, 0.002, 5.0); }
+RambergOsgoodSteel defaults() {
+    return RambergOsgoodSteel(0, 400.0, 200000.0, 0.002, 5.0);
+}
 
 // A value quoted to a given last digit: within half a unit of that digit.
 ::testing::AssertionResult printedAs(double actual, double printed, double lastDigit) {
@@ -69,25 +71,27 @@ TEST(RambergOsgoodSteelExamples, ReversalDoublesBranchYieldStress) {
 // -0.012 and 0.015, continued branches in between, all on the doubled curve after the first.
 TEST(RambergOsgoodSteelExamples, CyclicStepTable) {
     RambergOsgoodSteel m = defaults();
-    expectSteps(m, {
-                       {0.002, 301.95106649867796, 76231.429566536404},
-                       {0.01, 519.6611168760877, 13120.509860825976},
-                       {0.005, -216.47048782802392, 71626.472015295149},
-                       {-0.004, -552.32120831900727, 22075.257859917165},
-                       {-0.012, -692.02518376102432, 14127.771259097861},
-                       {0.003, 401.26378149431378, 20575.985701064681},
-                       {0.015, 583.67338561520899, 11651.701916155491},
-                   },
+    expectSteps(m,
+                {
+                    {0.002, 301.95106649867796, 76231.429566536404},
+                    {0.01, 519.6611168760877, 13120.509860825976},
+                    {0.005, -216.47048782802392, 71626.472015295149},
+                    {-0.004, -552.32120831900727, 22075.257859917165},
+                    {-0.012, -692.02518376102432, 14127.771259097861},
+                    {0.003, 401.26378149431378, 20575.985701064681},
+                    {0.015, 583.67338561520899, 11651.701916155491},
+                },
                 1e-10);
 }
 
 TEST(RambergOsgoodSteelExamples, NonIntegralExponentStepTable) {
     RambergOsgoodSteel m(0, 400.0, 200000.0, 0.002, 5.5);
-    expectSteps(m, {
-                       {0.003, 363.53887361710036, 43692.605033265361},
-                       {-0.004, -484.65450957923423, 43686.069341407674},
-                       {0.006, 468.30121696738485, 28396.85432298245},
-                   },
+    expectSteps(m,
+                {
+                    {0.003, 363.53887361710036, 43692.605033265361},
+                    {-0.004, -484.65450957923423, 43686.069341407674},
+                    {0.006, 468.30121696738485, 28396.85432298245},
+                },
                 1e-10);
 }
 
@@ -301,7 +305,9 @@ TEST(RambergOsgoodSteelCatalogue, CheckRefusesDegenerateValues) {
                                                  {1, 0.0, "E0 = 0 is refused: "},
                                                  {3, 1.0, "n = 1 is refused: "},
                                                  {3, 0.5, "n = 0.5 is refused: "},
-                                                 {3, -2.0, "n = -2 is refused: "}}) {
+                                                 {3, -2.0, "n = -2 is refused: "},
+                                                 // (2·E0/fy)^n = 1000^150 overflows.
+                                                 {3, 150.0, "n = 150 is refused: "}}) {
         ParameterValues values = good;
         values[r.index] = r.value;
         const std::string message = checkRambergOsgoodSteelParameters(values);
@@ -315,8 +321,8 @@ TEST(RambergOsgoodSteelCatalogue, CheckRefusesDegenerateValues) {
 
     // A negative E0 or a makes the Newton function non-monotonic, so an iterate of the stress
     // increment can turn negative or meet a zero derivative, whatever n.
-    for (const ParameterValues& v : std::vector<ParameterValues>{{400, -200000, 0.002, 5.5},
-                                                                 {400, -200000, 0.002, 2}}) {
+    for (const ParameterValues& v :
+         std::vector<ParameterValues>{{400, -200000, 0.002, 5.5}, {400, -200000, 0.002, 2}}) {
         EXPECT_EQ(checkRambergOsgoodSteelParameters(v).rfind("E0 = -200000 is refused: ", 0), 0u);
     }
     EXPECT_EQ(checkRambergOsgoodSteelParameters({400, 200000, -0.002, 5})
@@ -325,7 +331,7 @@ TEST(RambergOsgoodSteelCatalogue, CheckRefusesDegenerateValues) {
 
     // Unusual values that compute are accepted as typed.
     for (const auto& [index, value] : std::vector<std::pair<std::size_t, double>>{
-             {0, 1e-3}, {1, 1e9}, {2, 0.0}, {2, 0.5}, {3, 1.0001}, {3, 5.5}}) {
+             {0, 1e-3}, {1, 1e9}, {2, 0.0}, {2, 0.5}, {3, 1.0001}, {3, 5.5}, {3, 100.0}}) {
         ParameterValues values = good;
         values[index] = value;
         EXPECT_EQ(checkRambergOsgoodSteelParameters(values), "")

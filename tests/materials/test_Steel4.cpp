@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -31,6 +32,7 @@ enum : std::size_t {
     iLyp = 14,
     iBic = 15,
     iRhoIc = 16,
+    iBlc = 17,
     iRic = 18,
     iFu = 19,
     iRu = 20,
@@ -239,6 +241,40 @@ TEST(Steel4, IsotropicShiftRecentresTheElasticRange) {
     expectStepsWithin(*s, {{0.01, 385.0, 1e-9, 10000.0, 1e-2},
                            {-0.01, -385.0, 1e-6, 0.0, 1e-3},
                            {0.02, 438.5002677, 1e-6, 0.0, 1e-3}});
+}
+
+// A reversal exactly on the bound the new branch heads for puts that branch's target on its
+// start, so that its strain span is zero: the branch follows the hardening line through its
+// start rather than dividing by that span.
+TEST(Steel4, BranchStartingOnItsTargetFollowsTheHardeningLine) {
+    struct Case {
+        const char* what;
+        ParameterValues values;
+        std::vector<double> strains; ///< committed one after the other
+        double stress;               ///< at the last strain
+        double tangent;
+    };
+    // On the tension bound at strain 0, one ulp back and forward again: the tension branch
+    // starts at (−5e-324, 300), exactly on its target.
+    const double ulpBelowZero = -std::numeric_limits<double>::denorm_min();
+    const std::vector<double> onTheBound{-0.007, 0.0, ulpBelowZero, 0.0078};
+    const std::vector<Case> cases{
+        {"defaults", defaults(), onTheBound, 300.0, 0.0},
+        {"no memory", with({{iCycNum, 0.0}}), onTheBound, 300.0, 0.0},
+        // The hardening line 297 + 2000·ε through the start (0, 297).
+        {"kinematic hardening", with({{iBk, 0.01}, {iBkc, 0.01}}), onTheBound,
+         297.0 + 2000.0 * 0.0078, 2000.0},
+        // An initial stress beyond Fy: the first branch, from (0, 0), reaches the start strain
+        // −0.005 on the compression bound, and the reversal there starts on its own target.
+        {"initial stress beyond Fy", with({{iSigInit, -1000.0}}), {0.0001, -0.005}, -300.0, 0.0},
+    };
+    for (const Case& c : cases) {
+        auto s = build(c.values);
+        drive(*s, std::vector<double>(c.strains.begin(), c.strains.end() - 1));
+        EXPECT_EQ(s->applyTrialStrain(c.strains.back(), 0.0), 0);
+        EXPECT_NEAR(s->currentStress(), c.stress, 1e-9) << c.what;
+        EXPECT_NEAR(s->currentTangent(), c.tangent, 1e-3) << c.what;
+    }
 }
 
 TEST(Steel4, RespondForwardsWithoutWritingItsOutputs) {
@@ -563,6 +599,18 @@ TEST(Steel4, ParameterCheck) {
         {with({{iRhoIc, 0.0}}), "rho_ic = 0 is refused: "},
         {with({{iRic, 0.0}}), "R_ic = 0 is refused: "},
         {with({{iRic, -5.0}}), "R_ic = -5 is refused: "},
+        // A negative R_i whose power (b_i·y/rho_i)^R_i overflows just past the plateau, or
+        // whose root pow(… + 1, 1/R_i) sinks below 1e-100 there.
+        {with({{iBi, 0.1}, {iRi, -50.0}}), "R_i = -50 is refused: "},
+        {with({{iBi, 0.1}, {iRi, -1e-9}}), "R_i = -1e-09 is refused: "},
+        {with({{iBic, 0.1}, {iRic, -50.0}}), "R_ic = -50 is refused: "},
+        {with({{iBic, 0.1}, {iRic, -1e-9}}), "R_ic = -1e-09 is refused: "},
+        // Isotropic hardening that falls without bound: with slope b_l (R_i > 0), or with slope
+        // b_i (R_i < 0); the plastic strain then grows geometrically with the reversals.
+        {with({{iBi, 0.05}, {iBl, -0.01}}), "b_l = -0.01 is refused: "},
+        {with({{iBi, -0.1}, {iRi, -4.0}, {iRhoI, -1.0}}), "b_i = -0.1 is refused: "},
+        {with({{iBic, 0.05}, {iBlc, -0.01}}), "b_lc = -0.01 is refused: "},
+        {with({{iBic, -0.1}, {iRic, -4.0}, {iRhoIc, -1.0}}), "b_ic = -0.1 is refused: "},
         // A negative yield strain Fy/E.
         {with({{iFy, -300.0}}), "Fy = -300 is refused: "},
         {with({{iE, -200000.0}}), "Fy = 300 is refused: "},
@@ -606,7 +654,10 @@ TEST(Steel4, ParameterCheck) {
         with({{iBi, -0.1}, {iRi, 50.0}, {iRhoI, 0.5}}),
         with({{iBi, -0.1}, {iRi, 50.0}, {iBl, 0.01}}),
         with({{iBi, 0.1}, {iRi, -5.0}}),
+        with({{iBic, 0.1}, {iRic, -15.0}}), // the power and the root stay in range
         with({{iBl, -0.5}}),
+        // Isotropic hardening that falls to -2 but no further.
+        with({{iBi, -0.1}, {iRi, 50.0}, {iRhoI, 2.0}}),
         with({{iLyp, -1.0}}),
         with({{iFu, -300.0}}),
         with({{iFu, 100.0}}), // a cap below Fy still leaves the target at 100/E

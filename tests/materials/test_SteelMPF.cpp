@@ -389,6 +389,53 @@ TEST(SteelMPFBranches, CurvatureFromLastExcursionNeverRises) {
     EXPECT_EQ(Probe::trial(m).previousCompression.curvature, firstCompressionCurvature);
 }
 
+// A reversal a few ulps from a point on the asymptote it turns towards puts the new asymptote
+// intersection on the reversal point: the strain span is rounding noise, of the wrong sign (2
+// ulps) or so small that x^R overflows (3 ulps). The branch follows the hardening line through
+// the reversal point, of slope bn*E0 = 400.
+TEST(SteelMPFBranches, ReversalOnTheAsymptoteFollowsTheHardeningLine) {
+    Parameters p;
+    p.cR1 = 0.0; // R stays 20
+    for (int ulps : {2, 3}) {
+        SteelMPF m = p.make();
+        applyAndCommit(m, {0.1, 0.003}); // onto the compression asymptote
+        double reversalStrain = 0.003;
+        for (int i = 0; i < ulps; ++i) {
+            reversalStrain = std::nextafter(reversalStrain, 1.0);
+        }
+        applyAndCommit(m, {reversalStrain}); // elastic, on the asymptote within rounding
+        const double reversalStress = m.currentStress();
+        m.applyTrialStrain(-0.01, 0.0);
+        EXPECT_NEAR(m.currentStress(), reversalStress + 400.0 * (-0.01 - reversalStrain), 1e-9)
+            << ulps << " ulps";
+        EXPECT_NEAR(m.currentTangent(), 400.0, 1e-9) << ulps << " ulps";
+    }
+}
+
+// Where x^R overflows, the tangent's p/(p + 1) is inf/inf; it takes its limit 1, which leaves
+// the hardening slope b*E0 = 400.
+TEST(SteelMPFBranches, TangentWhereThePowerOverflowsIsTheHardeningSlope) {
+    struct Case {
+        const char* what;
+        Parameters p;
+        double strain;
+    };
+    Parameters sharp;
+    sharp.R0 = 1e6; // (0.0065/0.0017)^1e6
+    Parameters tinyTensileYield;
+    tinyTensileYield.fyp = 1e-11; // (0.5/5e-17)^20
+    Parameters tinyCompressiveYield;
+    tinyCompressiveYield.fyn = 1e-11;
+    for (const Case& c : std::vector<Case>{{"R0 = 1e6", sharp, 0.0065},
+                                           {"fyp = 1e-11", tinyTensileYield, 0.5},
+                                           {"fyn = 1e-11", tinyCompressiveYield, -0.5}}) {
+        SteelMPF m = c.p.make();
+        m.applyTrialStrain(c.strain, 0.0);
+        EXPECT_TRUE(std::isfinite(m.currentStress())) << c.what;
+        EXPECT_NEAR(m.currentTangent(), 400.0, 1e-6) << c.what;
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Trial / commit protocol.
 
@@ -570,3 +617,38 @@ TEST(SteelMPFCatalogue, ParameterCheck) {
 }
 
 } // namespace
+
+// A reversal behind the asymptote intersection of the branch it starts: where the hardening
+// asymptotes cross (bp != bn) or a curvature near 0 has collapsed the last branch onto its
+// hardening line. The curve would raise a negative ratio to a fractional power; the branch bends
+// from slope E0 towards the hardening line through the reversal point instead.
+TEST(SteelMPFBranches, ReversalBehindItsAsymptoteIntersectionStaysFinite) {
+    Parameters steepCompression = defaults;
+    steepCompression.bn = 0.99;
+    Parameters collapsingCurvature = defaults;
+    collapsingCurvature.cR1 = 1.0;
+    const std::vector<std::pair<Parameters, std::vector<double>>> cases = {
+        {steepCompression, {0.01, 0.009}},
+        {collapsingCurvature,
+         {0.59498762522107462, -0.0010586844742908027, 0.00019122727884600402, 0.3746613125665379,
+          8.5906984290128868e-05, -0.00088942903248089857, 0.41999629280860296}},
+    };
+    for (const auto& [parameters, history] : cases) {
+        SteelMPF m = parameters.make();
+        for (const double strain : history) {
+            m.applyTrialStrain(strain, 0.0);
+            EXPECT_TRUE(std::isfinite(m.currentStress())) << strain;
+            EXPECT_TRUE(std::isfinite(m.currentTangent())) << strain;
+            m.commit();
+        }
+    }
+    // Unloading with bn = 0.99 from (0.01, 343.32): the branch starts with slope E0 and its
+    // stress falls below the reversal stress.
+    SteelMPF m = steepCompression.make();
+    m.applyTrialStrain(0.01, 0.0);
+    m.commit();
+    const double peak = m.currentStress();
+    m.applyTrialStrain(0.009, 0.0);
+    EXPECT_LT(m.currentStress(), peak);
+    EXPECT_GT(m.currentStress(), peak - 200000.0 * 0.001 - 1e-9);
+}

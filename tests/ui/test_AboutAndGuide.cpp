@@ -156,7 +156,7 @@ private slots:
             QCOMPARE(tableRows.size(), qsizetype(model.parameters.size()) + 1);
             const DialogTable* dialog = dialogTableFor(model.className);
             for (std::size_t i = 0; i < model.parameters.size(); ++i) {
-                const ParameterSpec& p = model.parameters[i];
+                const ParameterEntry& p = model.parameters[i];
                 const QString& row = tableRows[qsizetype(i) + 1];
                 const QString context = q(model.className) + " " + q(p.name) + ": " + row;
                 QVERIFY2(row.contains("<code>" + q(p.name).toHtmlEscaped() + "</code>"),

@@ -47,7 +47,7 @@ QString fieldFor(const DialogTable& table, std::string_view parameter) {
 
 // Stress sqrt(strain): a material whose compressive stresses are NaN.
 class RootMaterial : public UniaxialMaterial {
-public:
+  public:
     RootMaterial() : UniaxialMaterial(0, 999) {}
     int applyTrialStrain(double strain, double) override {
         trialStrain = strain;
@@ -64,13 +64,13 @@ public:
         return std::make_unique<RootMaterial>();
     }
 
-private:
+  private:
     double trialStrain = 0.0;
 };
 
 // A small filesystem of its own, mounted for the test and gone after it.
 class SmallFilesystem {
-public:
+  public:
     SmallFilesystem(const QString& where, const char* options) : path(where) {
         QDir().mkpath(path);
         mounted = ::mount("tmpfs", path.toLocal8Bit().constData(), "tmpfs", 0, options) == 0;
@@ -81,8 +81,8 @@ public:
         }
     }
     bool remountReadOnly() {
-        return ::mount("tmpfs", path.toLocal8Bit().constData(), "tmpfs",
-                       MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+        return ::mount("tmpfs", path.toLocal8Bit().constData(), "tmpfs", MS_REMOUNT | MS_RDONLY,
+                       nullptr) == 0;
     }
     QString path;
     bool mounted = false;
@@ -123,7 +123,7 @@ class BadInputTest : public QObject {
         QCOMPARE(window.loopCount(), 1);
     }
 
-private slots:
+  private slots:
     void initTestCase() { qputenv("LC_ALL", "C"); }
 
     void everyDialogFieldRefusesTextsThatAreNoNumbers() {
@@ -140,7 +140,7 @@ private slots:
                 QVERIFY(edit != nullptr);
                 const QString original = edit->text();
                 bool isInt = false;
-                for (const ParameterSpec& p : model->parameters) {
+                for (const ParameterEntry& p : model->parameters) {
                     if (p.name == field.parameter) {
                         isInt = p.type == ParameterType::Int;
                     }
@@ -168,13 +168,20 @@ private slots:
         ScriptedModalSeam seam;
         TForm1 window;
         const QList<QPair<const char*, QPair<const char*, const char*>>> cases{
-            {"Steel01", {"E", "0"}},         {"Steel02", {"b", "1"}},
-            {"Steel4", {"cycNum", "-1"}},    {"SteelMPF", {"bp", "1"}},
-            {"RambergOsgoodSteel", {"n", "1"}}, {"Concrete01", {"epsc0", "0"}},
-            {"Concrete02", {"lambda", "1"}}, {"Concrete04", {"beta", "0"}},
-            {"Concrete06", {"n", "1"}},      {"Concrete07", {"r", "1"}},
-            {"ConcreteD", {"Ec", "0"}},      {"ElasticPPMaterial", {"E", "0"}},
-            {"EPPGapMaterial", {"eta", "1"}}, {"HystereticMaterial", {"e1p", "0"}}};
+            {"Steel01", {"E", "0"}},
+            {"Steel02", {"b", "1"}},
+            {"Steel4", {"cycNum", "-1"}},
+            {"SteelMPF", {"bp", "1"}},
+            {"RambergOsgoodSteel", {"n", "1"}},
+            {"Concrete01", {"epsc0", "0"}},
+            {"Concrete02", {"lambda", "1"}},
+            {"Concrete04", {"beta", "0"}},
+            {"Concrete06", {"n", "1"}},
+            {"Concrete07", {"r", "1"}},
+            {"ConcreteD", {"Ec", "0"}},
+            {"ElasticPPMaterial", {"E", "0"}},
+            {"EPPGapMaterial", {"eta", "1"}},
+            {"HystereticMaterial", {"e1p", "0"}}};
         QCOMPARE(cases.size(), 14);
         for (const auto& [className, change] : cases) {
             const DialogTable* table = dialogTableFor(className);
@@ -240,13 +247,17 @@ private slots:
         const std::vector<Case> cases{
             {writeFile("empty.txt", ""), {}, ""},
             {writeFile("headers.txt", "strain\nunit\n"), {}, ""},
-            {writeFile("binary.bin", QByteArray("\x89PNG\r\n\x1a\n\0\0\0", 11)), {},
+            {writeFile("binary.bin", QByteArray("\x89PNG\r\n\x1a\n\0\0\0", 11)),
+             {},
              "'\xC2\x89PNG' is not a valid floating point value"},
             {writeFile("utf16.txt", utf16le), {0.5, -0.5}, ""},
-            {writeFile("utf16-no-mark.txt", utf16noMark), {},
+            {writeFile("utf16-no-mark.txt", utf16noMark),
+             {},
              // the NUL after the 5 is trimmed with the line's other trailing controls
-             "'0\xEF\xBF\xBD.\xEF\xBF\xBD" "5' is not a valid floating point value"},
-            {writeFile("huge.txt", hugeLine), {},
+             "'0\xEF\xBF\xBD.\xEF\xBF\xBD"
+             "5' is not a valid floating point value"},
+            {writeFile("huge.txt", hugeLine),
+             {},
              "'" + QString(200, '7') + "\xE2\x80\xA6' is not a valid floating point value"},
             {dir.path(), {}, "Cannot open file \"" + dir.path() + "\". Is a directory"},
             {fifo, {}, "Cannot open file \"" + fifo + "\". Not a regular file"},
@@ -257,7 +268,7 @@ private slots:
             const QStringList warnings = seam.texts("warning");
             QCOMPARE(warnings, c.warning.isEmpty() ? QStringList() : QStringList{c.warning});
             QCOMPARE(window.history().values, c.values);
-            QCOMPARE(window.lnsrsSeries1->data()->size(), static_cast<int>(c.values.size()));
+            QCOMPARE(window.cht2->historyLine()->data()->size(), static_cast<int>(c.values.size()));
             // The loops of the last plot stay on screen until the next plot.
             QCOMPARE(window.loopCount(), 1);
             QCOMPARE(window.cht1->plottableCount(), 2);
@@ -344,8 +355,8 @@ private slots:
         // Damage that grows past every bound over large cycles: accepted parameters whose
         // extremes overflow while the stresses still read finite.
         const ModelEntry* model = findModel("HystereticMaterial");
-        ParameterValues values{300, 0.002, 400, 0.02, 410, 0.05, -200, -0.002, -400, -0.02,
-                               -410, -0.05, 0.5, 0.4, 0.05, 0.1, 0.0};
+        ParameterValues values{300,   0.002, 400,   0.02, 410, 0.05, -200, -0.002, -400,
+                               -0.02, -410,  -0.05, 0.5,  0.4, 0.05, 0.1,  0.0};
         QCOMPARE(model->check(values), std::string());
         auto material = model->factory(0, values);
         material->name = "hym";
@@ -364,8 +375,8 @@ private slots:
         QVERIFY(loop.nonFiniteStateOnly);
         const QStringList warnings = seam.texts("warning");
         QCOMPARE(warnings.size(), 1);
-        QVERIFY(warnings.front().contains(
-            QString("hym: from step %1 (the model's state overflowed").arg(loop.firstNonFiniteStep + 1)));
+        QVERIFY(warnings.front().contains(QString("hym: from step %1 (the model's state overflowed")
+                                              .arg(loop.firstNonFiniteStep + 1)));
         // The stresses themselves stay numbers.
         seam.saveAnswers.push_back(dir.filePath("wild.csv"));
         window.btn4Click();
@@ -390,7 +401,8 @@ private slots:
         QVERIFY(!loop.nonFiniteStateOnly);
         const QStringList warnings = seam.texts("warning");
         QCOMPARE(warnings.size(), 1);
-        QVERIFY(warnings.front().contains(QString("nan: from step %1").arg(loop.firstNonFiniteStep + 1)));
+        QVERIFY(warnings.front().contains(
+            QString("nan: from step %1").arg(loop.firstNonFiniteStep + 1)));
         QVERIFY(!warnings.front().contains("state overflowed"));
         // The export writes what the CSV format documents for such values.
         seam.saveAnswers.push_back(dir.filePath("nan.csv"));

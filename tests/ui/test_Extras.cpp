@@ -7,6 +7,8 @@
 
 #include "core/LoopExport.h"
 #include "materials/Catalogue.h"
+#include "materials/MaterialBuilder.h"
+#include "ui/ChartImageSizeDialog.h"
 #include "ui/DialogTable.h"
 #include "ui/HistoryGeneratorDialog.h"
 #include "ui/LoopLabChart.h"
@@ -49,13 +51,9 @@ QByteArray readAll(const QString& path) {
 
 void define(TForm1& window, const char* className, const char* name) {
     const ModelEntry* model = findModel(className);
-    ParameterValues values;
-    for (const ParameterSpec& p : model->parameters) {
-        values.push_back(std::stod(std::string(p.defaultText)));
-    }
-    auto material = model->factory(0, values);
-    material->name = name;
-    window.appendMaterial(std::move(material));
+    BuildOutcome built = buildMaterial(*model, defaultValues(*model));
+    built.material->name = name;
+    window.appendMaterial(std::move(built.material), model, std::move(built.values));
     window.addCheckListEntry(QString::fromLatin1(name));
 }
 
@@ -165,7 +163,9 @@ class ExtrasTest : public QObject {
         }
         QCOMPARE(file,
                  (QStringList{"Import Deformation History|Ctrl+O", "Generate Deformation History…|",
-                              "Save Loops|Ctrl+S", "Save Chart Image…|"}));
+                              "Save Loops|Ctrl+S", "Save Chart Image…|", "|", "New Session|",
+                              "Open Session…|", "Open Recent|", "Save Session|Ctrl+Shift+S",
+                              "Save Session As…|"}));
         QVERIFY(window.pm1->actions().contains(window.actSelectAll));
         QCOMPARE(window.actSelectAll->shortcut(), QKeySequence(QStringLiteral("Ctrl+A")));
         QVERIFY(window.pm2->actions().contains(window.actCopyLoops));
@@ -201,7 +201,7 @@ class ExtrasTest : public QObject {
 
         QGuiApplication::clipboard()->clear();
         QTest::keyClick(&window, Qt::Key_C, Qt::ControlModifier);
-        QVERIFY(QGuiApplication::clipboard()->text().startsWith("Disp.\tA\tB\t\r\n"));
+        QVERIFY(QGuiApplication::clipboard()->text().startsWith("Disp.\tA\tB\r\n"));
 
         seam.shown.clear();
         QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier); // save dialog, cancelled
@@ -225,15 +225,18 @@ class ExtrasTest : public QObject {
         window.btn4Click();
         QByteArray csv = readAll(dir.filePath("copy.csv"));
         QVERIFY(csv.startsWith("Disp.,A,B,\r\n"));
+        // The same fields with tabs between them, none at the ends of lines.
+        csv.replace(",\r\n", "\r\n");
         csv.replace(',', '\t');
         window.CopyLoops1Click();
         QCOMPARE(QGuiApplication::clipboard()->text().toLatin1(), csv);
         QCOMPARE(QGuiApplication::clipboard()->text().count('\n'), 5);
+        QVERIFY(!QGuiApplication::clipboard()->text().contains("\t\r\n"));
 
         // Nothing plotted: the header alone, as Save Loops writes it.
         window.clearAllMaterials();
         window.CopyLoops1Click();
-        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Disp.\t\r\n"));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Disp.\r\n"));
     }
 
     void chartImagesAsTheChartShowsIt() {
@@ -309,8 +312,8 @@ class ExtrasTest : public QObject {
         QCOMPARE(seam.texts("input"), QStringList{"First Line of Data|First Line: |1"});
         QVERIFY(seam.texts("open").isEmpty()); // the dropped file, no open dialog
         QCOMPARE(window.history().values, (std::vector<double>{0.001, -0.002}));
-        QCOMPARE(window.lnsrsSeries1->data()->size(), 2);
-        QCOMPARE(window.pntsrsSeries1->data()->at(0)->value, 0.001);
+        QCOMPARE(window.cht2->historyLine()->data()->size(), 2);
+        QCOMPARE(window.cht2->historyMarker()->data()->at(0)->value, 0.001);
 
         // Every message of the Import: a bad first line stops it, a bad line is reported.
         seam.shown.clear();
@@ -429,8 +432,8 @@ class ExtrasTest : public QObject {
             MaterialDialog dialog(table, &window, nullptr);
             const ModelEntry* model = findModel(table.className);
             for (std::size_t i = 0; i < table.fields.size(); ++i) {
-                const ParameterSpec* parameter = nullptr;
-                for (const ParameterSpec& p : model->parameters) {
+                const ParameterEntry* parameter = nullptr;
+                for (const ParameterEntry& p : model->parameters) {
                     parameter = p.name == table.fields[i].parameter ? &p : parameter;
                 }
                 QVERIFY(parameter != nullptr);
@@ -439,10 +442,9 @@ class ExtrasTest : public QObject {
                 QVERIFY2(parameter->description.size() > 8, qPrintable(context));
                 const QString help = QString::fromStdString(parameterHelpText(*parameter));
                 QCOMPARE(dialog.parameterFields()[i]->toolTip(), help);
-                QVERIFY2(
-                    guide.contains(
-                        QString::fromStdString(std::string(parameter->description)).toHtmlEscaped()),
-                    qPrintable(context));
+                QVERIFY2(guide.contains(QString::fromStdString(std::string(parameter->description))
+                                            .toHtmlEscaped()),
+                         qPrintable(context));
             }
         }
         MaterialDialog steel01(*dialogTableFor("Steel01"), &window, nullptr);
@@ -477,11 +479,11 @@ class ExtrasTest : public QObject {
         QCOMPARE(*std::min_element(h.begin(), h.end()), -0.002);
         QCOMPARE(h[5], 0.001);
         QCOMPARE(h[15], -0.001);
-        QCOMPARE(window.lnsrsSeries1->data()->size(), int(h.size()));
-        QCOMPARE(window.lnsrsSeries1->data()->at(5)->value, 0.001);
-        QCOMPARE(window.pntsrsSeries1->data()->size(), 1);
-        QCOMPARE(window.pntsrsSeries1->data()->at(0)->key, 1.0);
-        QCOMPARE(window.pntsrsSeries1->data()->at(0)->value, 0.0);
+        QCOMPARE(window.cht2->historyLine()->data()->size(), int(h.size()));
+        QCOMPARE(window.cht2->historyLine()->data()->at(5)->value, 0.001);
+        QCOMPARE(window.cht2->historyMarker()->data()->size(), 1);
+        QCOMPARE(window.cht2->historyMarker()->data()->at(0)->key, 1.0);
+        QCOMPARE(window.cht2->historyMarker()->data()->at(0)->value, 0.0);
 
         // The ramp, compression.
         seam.onDialog = [](QDialog* dialog) {
@@ -545,7 +547,7 @@ class ExtrasTest : public QObject {
             QVERIFY2(stayedOpen, c.text);
             QCOMPARE(summary, c.message); // also named under the preview
             QCOMPARE(window.history().values, before);
-            QCOMPARE(window.lnsrsSeries1->data()->size(), 2);
+            QCOMPARE(window.cht2->historyLine()->data()->size(), 2);
         }
 
         // Cancel after a valid entry: nothing replaced either.

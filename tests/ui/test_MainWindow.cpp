@@ -6,11 +6,13 @@
 
 #include "core/LoopExport.h"
 #include "ui/AnimationForm.h"
+#include "ui/AppSettings.h"
 #include "ui/LoopLabChart.h"
 #include "ui/MaterialManager.h"
 #include "ui/Unit1.h"
 
 #include "materials/Catalogue.h"
+#include "materials/MaterialBuilder.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -43,17 +45,15 @@ QByteArray readAll(const QString& path) {
 void define(TForm1& window, const char* className, const char* name,
             const std::vector<double>& values = {}) {
     const ModelEntry* model = findModel(className);
-    ParameterValues v = values;
-    for (std::size_t i = v.size(); i < model->parameters.size(); ++i) {
-        v.push_back(std::stod(std::string(model->parameters[i].defaultText)));
-    }
-    auto material = model->factory(0, v);
-    material->name = name;
-    window.appendMaterial(std::move(material));
+    BuildOutcome built = buildMaterial(*model, values);
+    built.material->name = name;
+    window.appendMaterial(std::move(built.material), model, std::move(built.values));
     window.addCheckListEntry(QString::fromLatin1(name));
 }
 
-void check(TForm1& window, int entry) { window.lst1->item(entry)->setCheckState(Qt::Checked); }
+void check(TForm1& window, int entry) {
+    window.lst1->item(entry)->setCheckState(Qt::Checked);
+}
 
 } // namespace
 
@@ -78,7 +78,7 @@ class MainWindowTest : public QObject {
         window.btn1Click();
     }
 
-private slots:
+  private slots:
     // The histories and expectations here are written with '.' decimals.
     void initTestCase() { qputenv("LC_ALL", "C"); }
 
@@ -106,7 +106,7 @@ private slots:
         }
         QVERIFY(window.findChild<QListWidget*>("lst1") != nullptr);
         QCOMPARE(window.cht2->plottableCount(), 2);
-        QCOMPARE(window.lnsrsSeries1->name(), QStringLiteral("Disp"));
+        QCOMPARE(window.cht2->historyLine()->name(), QStringLiteral("Disp"));
         QCOMPARE(window.cht1->plottableCount(), 0);
         QCOMPARE(window.cht2->xAxis->label(), QStringLiteral("Step"));
         QCOMPARE(window.cht2->yAxis->label(), QStringLiteral("Deformation/Strain"));
@@ -121,14 +121,15 @@ private slots:
         }
         QCOMPARE(menus, (QStringList{"File", "  Import Deformation History",
                                      "  Generate Deformation History…", "  Save Loops",
-                                     "  Save Chart Image…", "Help", "  About", "  How to use?"}));
+                                     "  Save Chart Image…", "  ", "  New Session",
+                                     "  Open Session…", "  Open Recent", "  Save Session",
+                                     "  Save Session As…", "Help", "  About", "  How to use?"}));
         QStringList popup;
         for (QAction* a : window.pm2->actions()) {
             popup << a->text();
         }
-        QCOMPARE(popup, (QStringList{"Invert Left Axis", "Invert Botttom Axis",
-                                     "Invert Both Axis", "Reset Default", "Copy Loops",
-                                     "Save Chart Image…"}));
+        QCOMPARE(popup, (QStringList{"Invert Left Axis", "Invert Botttom Axis", "Invert Both Axis",
+                                     "Reset Default", "Copy Loops", "Save Chart Image…"}));
         QCOMPARE(window.rzfldsts1->text(), QStringLiteral("  Welcome to my Website :"));
         QCOMPARE(window.rzstsbr2->height(), 26);
     }
@@ -141,7 +142,8 @@ private slots:
         QCOMPARE(formatAxisNumber(-0.5, 7, c), QStringLiteral("-0.5"));
         QCOMPARE(formatAxisNumber(3.0, 7, c), QStringLiteral("3"));
         QCOMPARE(formatAxisNumber(-0.00000001, 7, c), QStringLiteral("0"));
-        QCOMPARE(formatAxisNumber(1234.25, 7, QLocale(QLocale::German)), QStringLiteral("1.234,25"));
+        QCOMPARE(formatAxisNumber(1234.25, 7, QLocale(QLocale::German)),
+                 QStringLiteral("1.234,25"));
     }
 
     void importsFromTheFirstLineGiven() {
@@ -150,14 +152,15 @@ private slots:
         const QString path = writeFile("h.txt", "header\n0.001\n-0.002\n0.003\n");
         importFile(window, seam, path, QStringLiteral(" 2 "));
         QCOMPARE(seam.texts("input"), QStringList{"First Line of Data|First Line: |1"});
-        QCOMPARE(seam.lastInitialFolder, TForm1::programFolder());
+        // The first time, the import starts in the sample histories' folder.
+        QCOMPARE(seam.lastInitialFolder, sampleFolder());
         QCOMPARE(window.history().values, (std::vector<double>{0.001, -0.002, 0.003}));
-        QCOMPARE(window.lnsrsSeries1->data()->size(), 3);
-        QCOMPARE(window.lnsrsSeries1->data()->at(2)->key, 3.0);
-        QCOMPARE(window.lnsrsSeries1->data()->at(2)->value, 0.003);
-        QCOMPARE(window.pntsrsSeries1->data()->size(), 1);
-        QCOMPARE(window.pntsrsSeries1->data()->at(0)->key, 1.0);
-        QCOMPARE(window.pntsrsSeries1->data()->at(0)->value, 0.001);
+        QCOMPARE(window.cht2->historyLine()->data()->size(), 3);
+        QCOMPARE(window.cht2->historyLine()->data()->at(2)->key, 3.0);
+        QCOMPARE(window.cht2->historyLine()->data()->at(2)->value, 0.003);
+        QCOMPARE(window.cht2->historyMarker()->data()->size(), 1);
+        QCOMPARE(window.cht2->historyMarker()->data()->at(0)->key, 1.0);
+        QCOMPARE(window.cht2->historyMarker()->data()->at(0)->value, 0.001);
         QVERIFY(seam.texts("warning").isEmpty());
 
         // Cancelling the first-line box reads from line 1: the header line stops it at once.
@@ -180,18 +183,19 @@ private slots:
             bool choosesFile;
             QString warning;
         };
-        for (const Case& c : {Case{"abc", false, "''abc'' is not a valid integer value"},
-                              Case{"1.5", false, "''1.5'' is not a valid integer value"},
-                              Case{"", false, "'''' is not a valid integer value"},
-                              Case{"0", false, "First Line must be greater than 0!"},
-                              Case{"-3", false, "First Line must be greater than 0!"},
-                              Case{"1", false, ""}}) {
+        for (const Case& c :
+             {Case{"abc", false, "''abc'' is not a valid integer value"},
+              Case{"1.5", false, "''1.5'' is not a valid integer value"},
+              Case{"", false, "'''' is not a valid integer value"},
+              Case{"0", false, "First Line must be greater than 0!"},
+              Case{"-3", false, "First Line must be greater than 0!"}, Case{"1", false, ""}}) {
             seam.shown.clear();
             seam.inputAnswers.push_back(c.firstLine);
             window.btn1Click(); // no file chosen: the open dialog is cancelled
-            QCOMPARE(seam.texts("warning"), c.warning.isEmpty() ? QStringList() : QStringList{c.warning});
+            QCOMPARE(seam.texts("warning"),
+                     c.warning.isEmpty() ? QStringList() : QStringList{c.warning});
             QCOMPARE(window.history().values, before);
-            QCOMPARE(window.lnsrsSeries1->data()->size(), 3);
+            QCOMPARE(window.cht2->historyLine()->data()->size(), 3);
         }
 
         seam.shown.clear();
@@ -200,20 +204,20 @@ private slots:
         QCOMPARE(seam.texts("warning"),
                  QStringList{"Cannot open file \"" + missing + "\". No such file or directory"});
         QVERIFY(window.history().values.empty());
-        QVERIFY(window.lnsrsSeries1->data()->isEmpty());
-        QVERIFY(window.pntsrsSeries1->data()->isEmpty());
+        QVERIFY(window.cht2->historyLine()->data()->isEmpty());
+        QVERIFY(window.cht2->historyMarker()->data()->isEmpty());
 
         seam.shown.clear();
         importFile(window, seam, writeFile("gap.txt", "1\n2\n\n4\n"));
         QCOMPARE(seam.texts("warning"), QStringList{"'' is not a valid floating point value"});
         QCOMPARE(window.history().values, (std::vector<double>{1, 2}));
-        QCOMPARE(window.lnsrsSeries1->data()->size(), 2);
+        QCOMPARE(window.cht2->historyLine()->data()->size(), 2);
 
         seam.shown.clear();
         importFile(window, seam, good, QStringLiteral("9"));
         QVERIFY(seam.texts("warning").isEmpty());
         QVERIFY(window.history().values.empty());
-        QVERIFY(window.pntsrsSeries1->data()->isEmpty());
+        QVERIFY(window.cht2->historyMarker()->data()->isEmpty());
     }
 
     void plotsTheCheckedMaterialsInRegistryOrder() {
@@ -244,7 +248,8 @@ private slots:
             QCOMPARE(marker->pen().color(), window.cht1->plottable(p)->pen().color());
             QCOMPARE(marker->data()->at(0)->key, 0.001);
         }
-        QVERIFY(window.cht1->plottable(0)->pen().color() != window.cht1->plottable(1)->pen().color());
+        QVERIFY(window.cht1->plottable(0)->pen().color() !=
+                window.cht1->plottable(1)->pen().color());
         QCOMPARE(window.lastPlot().loops[1].stresses.front(), 200.0);
 
         // Nothing checked: an empty chart and zero counts.
@@ -392,13 +397,13 @@ private slots:
         animation->trckbr2->setValue(3);
         auto* marker = qobject_cast<QCPGraph*>(window.cht1->plottable(1));
         QCOMPARE(marker->data()->at(0)->key, 0.004);
-        QCOMPARE(window.pntsrsSeries1->data()->at(0)->key, 4.0);
+        QCOMPARE(window.cht2->historyMarker()->data()->at(0)->key, 4.0);
 
         // A shorter history after the plot: the history marker stays within it.
         importFile(window, seam, writeFile("short.txt", "0.5\n"));
         animation->tmrModetmr1Timer();
         animation->tmrModetmr1Timer();
-        QCOMPARE(window.pntsrsSeries1->data()->size(), 1);
+        QCOMPARE(window.cht2->historyMarker()->data()->size(), 1);
 
         // Clear All while running: ticks go on and touch nothing.
         animation->btn3Click();
@@ -435,8 +440,8 @@ private slots:
         manager->btn2Click();
         QCOMPARE(window.lst1->count(), 2);
         QCOMPARE(manager->lst1->count(), 2);
-        QCOMPARE(window.lst1->item(0)->text(), QStringLiteral("S01"));
-        QCOMPARE(window.lst1->item(1)->text(), QStringLiteral("EPP"));
+        QCOMPARE(window.lst1->item(0)->text(), QStringLiteral("S01  (Steel01)"));
+        QCOMPARE(window.lst1->item(1)->text(), QStringLiteral("EPP  (ElasticPPMaterial)"));
 
         const QString history = writeFile(
             "road.txt", "0\n0.001\n0.0025\n0.004\n0.001\n-0.002\n-0.0045\n0.0\n0.003\n0.006\n");

@@ -1,10 +1,12 @@
 // The definition dialogs: every table as the user sees it, and Add with its refusals.
 
+#include "FakeRegistryHost.h"
 #include "ScriptedModalSeam.h"
 #include "UiTest.h"
 
 #include "core/NumberText.h"
 #include "materials/Catalogue.h"
+#include "materials/MaterialBuilder.h"
 #include "materials/concrete/Concrete01.h"
 #include "materials/concrete/Concrete02.h"
 #include "materials/concrete/Concrete04.h"
@@ -44,31 +46,8 @@
 namespace {
 
 using namespace looplab;
+using looplab::test::FakeRegistryHost;
 using looplab::test::ScriptedModalSeam;
-
-// The main window's registry and check list, reduced to what the dialogs touch.
-class FakeRegistryHost : public MaterialRegistryHost {
-  public:
-    std::vector<std::unique_ptr<UniaxialMaterial>> registry;
-    QStringList checkList;
-
-    bool materialNameExists(const QString& name) const override {
-        for (const auto& material : registry) {
-            if (QString::fromStdString(material->name) == name) {
-                return true;
-            }
-        }
-        return false;
-    }
-    void appendMaterial(std::unique_ptr<UniaxialMaterial> material) override {
-        registry.push_back(std::move(material));
-    }
-    void addCheckListEntry(const QString& name) override { checkList << name; }
-    void clearAllMaterials() override {
-        registry.clear();
-        checkList.clear();
-    }
-};
 
 // Sets an environment variable for the lifetime of the object.
 class ScopedEnv {
@@ -254,15 +233,7 @@ std::vector<double> catalogueResponse(const char* className, const ParameterValu
 }
 
 ParameterValues catalogueDefaults(const char* className) {
-    ParameterValues values;
-    for (const ParameterSpec& spec : findModel(className)->parameters) {
-        double value = 0.0;
-        if (!parseDouble(spec.defaultText, '.', value)) {
-            qFatal("catalogue default does not convert");
-        }
-        values.push_back(value);
-    }
-    return values;
+    return defaultValues(*findModel(className));
 }
 
 QRect rectIn(const QWidget* widget, const QWidget* window) {
@@ -307,7 +278,7 @@ class MaterialDialogsTest : public QObject {
             forms.insert(form);
             QCOMPARE(dialogTableFor(table.className), &table);
             const ModelEntry* model = findModel(table.className);
-            QVERIFY2(model != nullptr && model->available(), qPrintable(form));
+            QVERIFY2(model != nullptr, qPrintable(form));
             QCOMPARE(table.fields.size(), model->parameters.size());
             QSet<QString> fieldNames;
             QSet<QString> places;
@@ -391,7 +362,8 @@ class MaterialDialogsTest : public QObject {
         QCOMPARE(QString::fromStdString(built.name), QString(expected.defaultName));
         QCOMPARE(t.host.checkList, QStringList{expected.defaultName});
         QCOMPARE(t.managerList.count(), 1);
-        QCOMPARE(t.managerList.item(0)->text(), QString(expected.defaultName));
+        QCOMPARE(t.managerList.item(0)->text(),
+                 QString(expected.defaultName) + "  (" + expected.className + ")");
         QVERIFY(sameResponse(
             responseOf(built),
             catalogueResponse(expected.className, catalogueDefaults(expected.className))));
@@ -545,7 +517,7 @@ class MaterialDialogsTest : public QObject {
         t.dialog->edt1->setText(" \t S01  ");
         t.add();
         QCOMPARE(QString::fromStdString(t.host.registry.back()->name), QString("S01"));
-        QCOMPARE(t.managerList.item(0)->text(), QString("S01"));
+        QCOMPARE(t.managerList.item(0)->text(), QString("S01  (Steel01)"));
         QCOMPARE(t.host.checkList, QStringList{"S01"});
         t.dialog->edt1->setText("S01");
         t.add();

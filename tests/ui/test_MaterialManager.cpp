@@ -1,6 +1,7 @@
 // The material manager: category and type lists, which dialog Add Material opens, Clear All
 // and Close.
 
+#include "FakeRegistryHost.h"
 #include "ScriptedModalSeam.h"
 #include "UiTest.h"
 
@@ -23,32 +24,8 @@
 namespace {
 
 using namespace looplab;
+using looplab::test::FakeRegistryHost;
 using looplab::test::ScriptedModalSeam;
-
-class FakeRegistryHost : public MaterialRegistryHost {
-  public:
-    std::vector<std::unique_ptr<UniaxialMaterial>> registry;
-    QStringList checkList;
-    int clearCalls = 0;
-
-    bool materialNameExists(const QString& name) const override {
-        for (const auto& material : registry) {
-            if (QString::fromStdString(material->name) == name) {
-                return true;
-            }
-        }
-        return false;
-    }
-    void appendMaterial(std::unique_ptr<UniaxialMaterial> material) override {
-        registry.push_back(std::move(material));
-    }
-    void addCheckListEntry(const QString& name) override { checkList << name; }
-    void clearAllMaterials() override {
-        registry.clear();
-        checkList.clear();
-        ++clearCalls;
-    }
-};
 
 QStringList itemsOf(const QComboBox* box) {
     QStringList items;
@@ -116,7 +93,9 @@ class MaterialManagerTest : public QObject {
 
     void startsWithTheSteelTypes() {
         QCOMPARE(manager->objectName(), QString("TForm2"));
-        QCOMPARE(manager->size(), QSize(271, 393));
+        // The list and the model choice in their 271-pixel column, the details to the right.
+        QCOMPARE(manager->size(), QSize(555, 393));
+        QVERIFY(manager->lst1->mapTo(manager.get(), QPoint()).x() + manager->lst1->width() <= 271);
         QCOMPARE(manager->minimumSize(), manager->maximumSize());
         QVERIFY(manager->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         QCOMPARE(manager->lbl1->text(), QString("Material List"));
@@ -156,13 +135,20 @@ class MaterialManagerTest : public QObject {
         QTest::addColumn<int>("category");
         QTest::addColumn<int>("type");
         QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("className");
         const char* forms[3][6] = {
             {"TForm3", "TForm4", "TForm5", "TForm6", "TForm7", "TForm8"},
             {"TForm9", "TForm10", "TForm11", "TForm12", "TForm13", "TForm14"},
             {"TForm15", "TForm16", nullptr, nullptr, nullptr, nullptr}};
+        const char* classes[3][6] = {
+            {"Steel01", "Steel02", "Steel4", "HystereticMaterial", "RambergOsgoodSteel",
+             "SteelMPF"},
+            {"Concrete01", "Concrete02", "Concrete04", "Concrete06", "Concrete07", "ConcreteD"},
+            {"ElasticPPMaterial", "EPPGapMaterial", nullptr, nullptr, nullptr, nullptr}};
         for (int c = 0; c < 3; ++c) {
             for (int t = 0; t < 6 && forms[c][t] != nullptr; ++t) {
-                QTest::addRow("%d/%d", c, t) << c << t << QString(forms[c][t]);
+                QTest::addRow("%d/%d", c, t)
+                    << c << t << QString(forms[c][t]) << QString(classes[c][t]);
             }
         }
     }
@@ -170,6 +156,7 @@ class MaterialManagerTest : public QObject {
         QFETCH(int, category);
         QFETCH(int, type);
         QFETCH(QString, form);
+        QFETCH(QString, className);
         QPointer<MaterialDialog> opened;
         QString defaultName;
         addMaterial(category, type, [&](MaterialDialog* dialog) {
@@ -183,7 +170,8 @@ class MaterialManagerTest : public QObject {
         });
         QCOMPARE(seam->texts("dialog"), QStringList{form});
         QVERIFY(opened.isNull()); // destroyed once closed
-        QCOMPARE(itemsOf(manager->lst1), QStringList{defaultName});
+        // The list names each material with its type; the check list is given the bare name.
+        QCOMPARE(itemsOf(manager->lst1), QStringList{defaultName + "  (" + className + ")"});
         QCOMPARE(host->checkList, QStringList{defaultName});
         QCOMPARE(host->registry.size(), std::size_t(1));
         QCOMPARE(seam->texts("warning"), QStringList());
@@ -230,28 +218,39 @@ class MaterialManagerTest : public QObject {
             dialog->edt1->setText("S01");
             QTest::mouseClick(dialog->btn1, Qt::LeftButton);
         });
-        QCOMPARE(itemsOf(manager->lst1), (QStringList{"S01", "s01"}));
+        QCOMPARE(itemsOf(manager->lst1), (QStringList{"S01  (Steel01)", "s01  (Steel01)"}));
         QCOMPARE(host->checkList, (QStringList{"S01", "s01"}));
         QCOMPARE(seam->texts("warning"), QStringList{"Duplicate Material Name!"});
     }
 
-    void clearAllEmptiesEverythingUnasked() {
+    void clearAllAsksThenEmptiesEverything() {
         addMaterial(
             0, 0, [](MaterialDialog* dialog) { QTest::mouseClick(dialog->btn1, Qt::LeftButton); });
         addMaterial(
             1, 0, [](MaterialDialog* dialog) { QTest::mouseClick(dialog->btn1, Qt::LeftButton); });
-        QCOMPARE(itemsOf(manager->lst1), (QStringList{"S01", "C01"}));
-        const qsizetype shownBefore = qsizetype(seam->shown.size());
+        QCOMPARE(itemsOf(manager->lst1), (QStringList{"S01  (Steel01)", "C01  (Concrete01)"}));
+        // No: nothing goes.
+        seam->shown.clear();
+        seam->questionAnswers.push_back(false);
+        QTest::mouseClick(manager->btn1, Qt::LeftButton);
+        QCOMPARE(seam->texts("question"), QStringList{"Remove all 2 materials?"});
+        QCOMPARE(manager->lst1->count(), 2);
+        QCOMPARE(host->clearCalls, 0);
+        QCOMPARE(host->registry.size(), std::size_t(2));
+        // Yes: everything goes, and nothing else is said.
+        seam->shown.clear();
+        seam->questionAnswers.push_back(true);
         QTest::mouseClick(manager->btn1, Qt::LeftButton);
         QCOMPARE(manager->lst1->count(), 0);
         QCOMPARE(host->clearCalls, 1);
         QVERIFY(host->registry.empty());
         QVERIFY(host->checkList.isEmpty());
-        QCOMPARE(qsizetype(seam->shown.size()), shownBefore); // no confirmation, no message
+        QCOMPARE(seam->shown.size(), std::size_t(1));
+        QCOMPARE(seam->texts("question"), QStringList{"Remove all 2 materials?"});
         // The same names can be defined again afterwards.
         addMaterial(
             0, 0, [](MaterialDialog* dialog) { QTest::mouseClick(dialog->btn1, Qt::LeftButton); });
-        QCOMPARE(itemsOf(manager->lst1), QStringList{"S01"});
+        QCOMPARE(itemsOf(manager->lst1), QStringList{"S01  (Steel01)"});
         QVERIFY(seam->texts("warning").isEmpty());
     }
 
@@ -269,7 +268,7 @@ class MaterialManagerTest : public QObject {
         QTest::mouseClick(manager->btn3, Qt::LeftButton);
         QVERIFY(!manager->isVisible());
         manager->show();
-        QCOMPARE(itemsOf(manager->lst1), QStringList{"C04"});
+        QCOMPARE(itemsOf(manager->lst1), QStringList{"C04  (Concrete04)"});
         QCOMPARE(manager->cbb2->currentIndex(), 1);
         QCOMPARE(manager->cbb1->currentIndex(), 4);
     }
@@ -289,7 +288,9 @@ class MaterialManagerTest : public QObject {
             controls.push_back(box);
         }
         for (QPushButton* button : manager->findChildren<QPushButton*>()) {
-            QVERIFY(button->width() >= button->sizeHint().width());
+            QVERIFY2(button->width() >= button->sizeHint().width(),
+                     qPrintable(button->objectName() + ": " + QString::number(button->width()) +
+                                " < " + QString::number(button->sizeHint().width())));
             controls.push_back(button);
         }
         controls.push_back(manager->lst1);
