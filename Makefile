@@ -23,6 +23,7 @@ build: configure
 # AddressSanitizer and UndefinedBehaviorSanitizer, then a few seconds of each fuzz target on its
 # seed corpus.
 test: build
+	@scripts/check-format
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	@JOBS=$(JOBS) scripts/sanitized-tests
 	@JOBS=$(JOBS) scripts/fuzz --smoke

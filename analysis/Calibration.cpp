@@ -49,7 +49,8 @@ class Evaluator {
         std::vector<double> x;
         for (std::size_t k = 0; k < indices_.size(); ++k) {
             const FitParameter& p = problem_.fit[k];
-            x.push_back(std::clamp((values[indices_[k]] - p.lower) / (p.upper - p.lower), 0.0, 1.0));
+            x.push_back(
+                std::clamp((values[indices_[k]] - p.lower) / (p.upper - p.lower), 0.0, 1.0));
         }
         return x;
     }
@@ -69,7 +70,8 @@ class Evaluator {
             bestMisfit_ = misfit;
             best_ = values_;
         }
-        if (progress_ && !progress_(evaluations_, bestMisfit_ < refusedMisfit ? bestMisfit_ : nan())) {
+        if (progress_ &&
+            !progress_(evaluations_, bestMisfit_ < refusedMisfit ? bestMisfit_ : nan())) {
             cancelled_ = true;
         }
         if (cancelled_ || evaluations_ >= budget_) {
@@ -228,7 +230,8 @@ double calibrationMisfit(const ModelEntry& model, const ParameterValues& values,
         }
         sumSquares += difference * difference;
     }
-    const double rms = std::sqrt(sumSquares / static_cast<double>(std::max<std::size_t>(1, strains.size())));
+    const double rms =
+        std::sqrt(sumSquares / static_cast<double>(std::max<std::size_t>(1, strains.size())));
     return std::isfinite(rms) ? rms : refusedMisfit;
 }
 
@@ -263,9 +266,10 @@ CalibrationResult calibrate(const CalibrationProblem& problem, const Calibration
     result.rmsAfter = found ? evaluator.bestMisfit() : nan();
     result.nrmseAfter = normalised(result.rmsAfter);
     result.evaluations = evaluator.evaluations();
-    result.stop = evaluator.cancelled()                                        ? CalibrationStop::Cancelled
-                  : (evaluator.outOfBudget() || last == NLOPT_MAXEVAL_REACHED) ? CalibrationStop::Budget
-                                                                               : CalibrationStop::Converged;
+    result.stop = evaluator.cancelled() ? CalibrationStop::Cancelled
+                  : (evaluator.outOfBudget() || last == NLOPT_MAXEVAL_REACHED)
+                      ? CalibrationStop::Budget
+                      : CalibrationStop::Converged;
     result.seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     return result;

@@ -176,7 +176,8 @@ Session sessionAt(const Json& root) {
     objectAt(root, "the file");
     const Json& format = member(root, "format", "the file");
     if (!format.is_string() || format.get<std::string>() != formatName) {
-        refuse("format", "this is not a LoopLab session (\"format\" is " + format.dump(-1, ' ', false, Json::error_handler_t::replace) +
+        refuse("format", "this is not a LoopLab session (\"format\" is " +
+                             format.dump(-1, ' ', false, Json::error_handler_t::replace) +
                              ", not \"looplab-session\")");
     }
     const int version = intAt(member(root, "version", "the file"), "version");
@@ -314,7 +315,8 @@ std::string sessionText(const Session& session) {
         Json parameters = Json::object();
         for (std::size_t p = 0; model != nullptr && p < model->parameters.size(); ++p) {
             const ParameterEntry& parameter = model->parameters[p];
-            const double value = p < m.parameters.size() ? m.parameters[p] : defaultValue(parameter);
+            const double value =
+                p < m.parameters.size() ? m.parameters[p] : defaultValue(parameter);
             if (parameter.type == ParameterType::Int) {
                 parameters[std::string(parameter.name)] = static_cast<std::int64_t>(value);
             } else {
@@ -325,7 +327,8 @@ std::string sessionText(const Session& session) {
                             {"name", m.name},
                             {"checked", m.checked},
                             {"parameters", std::move(parameters)}};
-        out += (i == 0 ? "\n    " : ",\n    ") + material.dump(-1, ' ', false, Json::error_handler_t::replace);
+        out += (i == 0 ? "\n    " : ",\n    ") +
+               material.dump(-1, ' ', false, Json::error_handler_t::replace);
     }
     out += session.materials.empty() ? "]" : "\n  ]";
     if (session.history) {
@@ -341,7 +344,8 @@ std::string sessionText(const Session& session) {
         const Json record{{"source", session.testRecord->source},
                           {"strains", numbersJson(session.testRecord->strains)},
                           {"stresses", numbersJson(session.testRecord->stresses)}};
-        out += ",\n  \"testRecord\": " + record.dump(-1, ' ', false, Json::error_handler_t::replace);
+        out +=
+            ",\n  \"testRecord\": " + record.dump(-1, ' ', false, Json::error_handler_t::replace);
     }
     out += "\n}\n";
     return out;

@@ -24,9 +24,9 @@ namespace looplab {
 // only informative). "history", "view" and "testRecord" may be absent.
 
 struct SessionMaterial {
-    std::string type;          ///< the model's class name
-    std::string name;          ///< unique, not empty, trimmed
-    bool checked = true;       ///< checked for Plot Loops
+    std::string type;           ///< the model's class name
+    std::string name;           ///< unique, not empty, trimmed
+    bool checked = true;        ///< checked for Plot Loops
     ParameterValues parameters; ///< every parameter in constructor order
 };
 

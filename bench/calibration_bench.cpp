@@ -65,10 +65,8 @@ const Case steelMPF{"SteelMPF",
                     {{"fyp", 360.0}, {"fyn", 330.0}, {"bp", 0.004}, {"R0", 17.0}},
                     {"fyp", "fyn", "bp", "R0"},
                     0.02};
-const Case concrete02{"Concrete02",
-                      {{"fpc", -30.0}, {"epsc0", -0.0025}, {"ft", 3.5}},
-                      {"fpc", "epsc0", "ft"},
-                      0.004};
+const Case concrete02{
+    "Concrete02", {{"fpc", -30.0}, {"epsc0", -0.0025}, {"ft", 3.5}}, {"fpc", "epsc0", "ft"}, 0.004};
 
 BENCHMARK_CAPTURE(fit, Steel02, steel02)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(fit, SteelMPF, steelMPF)->Unit(benchmark::kMillisecond);

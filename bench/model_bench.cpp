@@ -36,9 +36,9 @@ void stepCost(benchmark::State& state, const ModelEntry* model) {
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * strains.size()));
     // Seconds per step (printed with an SI prefix: "25n" is 25 ns).
-    state.counters["per_step"] = benchmark::Counter(
-        static_cast<double>(state.iterations() * strains.size()),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_step"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * strains.size()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 const bool registered = [] {

@@ -80,8 +80,8 @@ int main(int argc, char** argv) {
         auto material = buildMaterial(model, defaultValues(model)).material;
         material->name = std::string(model.className);
         window.appendMaterial(std::move(material));
-        window.addCheckListEntry(QString::fromLatin1(model.className.data(),
-                                                     static_cast<int>(model.className.size())));
+        window.addCheckListEntry(
+            QString::fromLatin1(model.className.data(), static_cast<int>(model.className.size())));
     }
     window.SelectAll1Click();
 
@@ -94,7 +94,8 @@ int main(int argc, char** argv) {
         [&] { window.btn1Click(); });
     report("Import of the 1,000,000-line file, history chart drawn", import, 500);
 
-    const double plot = timeAction(3, [] {}, [&] { window.btn3Click(); });
+    const double plot = timeAction(
+        3, [] {}, [&] { window.btn3Click(); });
     report("Plot Loops of 14 materials, loop chart drawn", plot, 3000);
     if (window.loopCount() != 14 || window.pointCount() != static_cast<int>(steps)) {
         std::printf("unexpected plot: %d loops of %d points\n", window.loopCount(),

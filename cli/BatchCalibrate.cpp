@@ -20,9 +20,8 @@ namespace {
 // decimal separator (the one --material reads).
 std::string exactNumber(double value, char separator) {
     char buffer[40];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                   std::chars_format::general, 17)
-                         .ptr;
+    const auto end =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 17).ptr;
     std::string text(buffer, end);
     for (char& c : text) {
         if (c == '.') {
@@ -56,7 +55,8 @@ std::string parseBounds(const std::string& text, char separator, FitParameter& b
         return "--bounds \"" + text + "\": give P=LO:HI";
     }
     bound.name = std::string(trimText(std::string_view(text).substr(0, equals)));
-    const std::string_view low = trimText(std::string_view(text).substr(equals + 1, colon - equals - 1));
+    const std::string_view low =
+        trimText(std::string_view(text).substr(equals + 1, colon - equals - 1));
     const std::string_view high = trimText(std::string_view(text).substr(colon + 1));
     if (!parseDouble(low, separator, bound.lower)) {
         return "--bounds " + bound.name + ": " + floatConversionError(low);
@@ -160,8 +160,7 @@ int runCalibration(const Options& options, char separator) {
                  formatNumber(result.rmsAfter, separator).c_str(),
                  formatNumber(result.nrmseBefore, separator).c_str(),
                  formatNumber(result.nrmseAfter, separator).c_str(), result.evaluations,
-                 formatNumber(result.seconds, separator).c_str(),
-                 calibrationStopName(result.stop));
+                 formatNumber(result.seconds, separator).c_str(), calibrationStopName(result.stop));
     return std::fflush(stdout) == 0 ? exitDone : exitOutput;
 }
 

@@ -163,8 +163,8 @@ std::string parseOptions(int argc, char** argv, Options& options) {
         return calibrationConflicts(options);
     }
     const bool computes = options.saveSessionPath.empty() || options.haveOutput;
-    if (!options.list && computes && options.historyPath.empty() &&
-        options.sessionPath.empty() && options.testDataPath.empty()) {
+    if (!options.list && computes && options.historyPath.empty() && options.sessionPath.empty() &&
+        options.testDataPath.empty()) {
         return "--history FILE (or --test-data FILE, or a --session with a history) is required";
     }
     return {};

@@ -27,7 +27,7 @@ struct Options {
 
     // A test record: its file and the reading settings as given (empty: detect / default).
     std::string testDataPath;
-    std::string strainColumn;  ///< a 1-based number or a header name
+    std::string strainColumn; ///< a 1-based number or a header name
     std::string stressColumn;
     std::string dataFirstLineText;
     std::string delimiterText; ///< tab, semicolon, comma, blank

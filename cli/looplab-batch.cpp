@@ -79,8 +79,8 @@ Session describedSession(const std::vector<DefinedMaterial>& defined,
 
 bool writeToStandardOutput(const LoopResult& result, const std::vector<LoopColumn>& columns,
                            char separator) {
-    const bool written = LoopTableWriter::write(
-        result, columns, separator, ',', [](std::string_view piece) {
+    const bool written =
+        LoopTableWriter::write(result, columns, separator, ',', [](std::string_view piece) {
             return std::fwrite(piece.data(), 1, piece.size(), stdout) == piece.size();
         });
     return std::fflush(stdout) == 0 && written;
@@ -240,8 +240,9 @@ int main(int argc, char** argv) {
     }
     if (defined.empty() && !options.metricsPath.empty() && record && !options.haveOutput) {
         // The record measured alone.
-        const LoopMetrics metrics = loopMetrics(record->strains, record->stresses,
-                                                band.value_or(defaultRecordReversalBand(record->strains)));
+        const LoopMetrics metrics =
+            loopMetrics(record->strains, record->stresses,
+                        band.value_or(defaultRecordReversalBand(record->strains)));
         if (std::string error =
                 writeTable(options.metricsPath, metricsTableText({{"TEST", &metrics}}, separator));
             !error.empty()) {
@@ -261,8 +262,10 @@ int main(int argc, char** argv) {
     const auto computeStart = std::chrono::steady_clock::now();
     const LoopResult result = computeLoops(selected, {&strains}, loopOptions);
     // For benchmarks: the time of the computation alone, without reading and writing.
-    if (const char* timing = std::getenv("LOOPLAB_BATCH_TIMING"); timing != nullptr && *timing == '1') {
-        const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - computeStart;
+    if (const char* timing = std::getenv("LOOPLAB_BATCH_TIMING");
+        timing != nullptr && *timing == '1') {
+        const std::chrono::duration<double> seconds =
+            std::chrono::steady_clock::now() - computeStart;
         std::fprintf(stderr, "compute_seconds=%.6f\n", seconds.count());
     }
     const std::vector<LoopColumn> columns = loopColumns(result, options.tangents);
@@ -284,12 +287,14 @@ int main(int argc, char** argv) {
         metrics.reserve(result.loops.size() + 1);
         std::vector<MetricsRows> rows;
         for (const Loop& loop : result.loops) {
-            metrics.push_back(loopMetrics(result.strainsOf(loop), loop.stresses, band.value_or(0.0)));
+            metrics.push_back(
+                loopMetrics(result.strainsOf(loop), loop.stresses, band.value_or(0.0)));
             rows.push_back({loop.name, &metrics.back()});
         }
         if (record) {
-            metrics.push_back(loopMetrics(record->strains, record->stresses,
-                                          band.value_or(defaultRecordReversalBand(record->strains))));
+            metrics.push_back(
+                loopMetrics(record->strains, record->stresses,
+                            band.value_or(defaultRecordReversalBand(record->strains))));
             rows.push_back({"TEST", &metrics.back()});
         }
         if (std::string error = writeTable(options.metricsPath, metricsTableText(rows, separator));

@@ -8,7 +8,7 @@ namespace looplab {
 // A deformation history: the total strains imposed step by step, in file order.
 // values[k] is the strain of step k+1.
 class DispHistory {
-public:
+  public:
     DispHistory() = default;
     virtual ~DispHistory() = default;
 

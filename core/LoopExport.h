@@ -25,7 +25,7 @@ std::vector<LoopColumn> loopColumns(const LoopResult& result, bool withTangents 
 // field followed by the separator. Lines end with CR LF. Numbers use formatNumber. Any
 // fieldSeparator may be used (',' for the file, '\t' for a spreadsheet paste).
 class LoopTableWriter {
-public:
+  public:
     // Receives the text in pieces of a few hundred kilobytes; returns false to stop writing.
     using Sink = TextSink;
 

@@ -81,8 +81,8 @@ LoopMetrics loopMetrics(const std::vector<double>& strains, const std::vector<do
         h.strainStart = e[h.firstStep];
         h.strainEnd = e[h.lastStep];
         // A reversal step ends the half-cycle before; the peak is looked for after it.
-        const std::size_t from = (k == 0 || h.firstStep == h.lastStep) ? h.firstStep
-                                                                       : h.firstStep + 1;
+        const std::size_t from =
+            (k == 0 || h.firstStep == h.lastStep) ? h.firstStep : h.firstStep + 1;
         h.peakStress = stresses[from];
         h.peakStrain = e[from];
         for (std::size_t i = from; i <= h.lastStep; ++i) {

@@ -22,7 +22,7 @@ struct HalfCycle {
     /// ends the half-cycle before; the first half-cycle includes step 0).
     double peakStress = 0.0;
     double peakStrain = 0.0; ///< the strain where it occurs (its first occurrence)
-    double energy = 0.0;     ///< Σ ½(σᵢ + σᵢ₊₁)(εᵢ₊₁ − εᵢ) over the half-cycle's steps
+    double energy = 0.0; ///< Σ ½(σᵢ + σᵢ₊₁)(εᵢ₊₁ − εᵢ) over the half-cycle's steps
     double cumulativeEnergy = 0.0; ///< the energy from step 0 to the half-cycle's last step
 };
 
@@ -63,9 +63,9 @@ std::string metricsTableText(const std::vector<MetricsRows>& loops, char decimal
 
 // How far a model's stresses are from a test's, step by step.
 struct Comparison {
-    double rms = 0.0;         ///< RMS of (model − test) over all steps
-    double nrmse = 0.0;       ///< rms / max |test stress|
-    double maxAbsError = 0.0; ///< the largest |model − test|
+    double rms = 0.0;          ///< RMS of (model − test) over all steps
+    double nrmse = 0.0;        ///< rms / max |test stress|
+    double maxAbsError = 0.0;  ///< the largest |model − test|
     std::size_t stepOfMax = 0; ///< 0-based step of maxAbsError (the first, if several)
 };
 // A non-finite model stress makes rms, nrmse and maxAbsError NaN, with stepOfMax at the first

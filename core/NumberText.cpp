@@ -12,7 +12,9 @@ namespace looplab {
 
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // A "C" numeric locale for strtod_l, created once.
 locale_t cNumericLocale() {
@@ -169,9 +171,8 @@ std::size_t formatNumber(double value, char decimalSeparator, char* out) {
     }
     // 15 significant digits, rounded: "d.dddddddddddddde±x".
     char scientific[40];
-    const auto result =
-        std::to_chars(scientific, scientific + sizeof scientific, value,
-                      std::chars_format::scientific, 14);
+    const auto result = std::to_chars(scientific, scientific + sizeof scientific, value,
+                                      std::chars_format::scientific, 14);
     char digits[15];
     int digitCount = 0;
     const char* s = scientific;
@@ -228,7 +229,8 @@ char systemDecimalSeparator() {
         return '.';
     }
     const char* radix = nl_langinfo_l(RADIXCHAR, user);
-    const char separator = (radix != nullptr && radix[0] != '\0' && radix[1] == '\0') ? radix[0] : '.';
+    const char separator =
+        (radix != nullptr && radix[0] != '\0' && radix[1] == '\0') ? radix[0] : '.';
     freelocale(user);
     return separator;
 }

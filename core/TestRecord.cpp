@@ -47,7 +47,8 @@ char delimiterChar(Delimiter delimiter) {
 }
 
 // Splits a line into its fields, reusing `fields`.
-void splitFields(std::string_view line, Delimiter delimiter, std::vector<std::string_view>& fields) {
+void splitFields(std::string_view line, Delimiter delimiter,
+                 std::vector<std::string_view>& fields) {
     fields.clear();
     if (delimiter == Delimiter::Blank) {
         std::size_t i = 0;
@@ -97,9 +98,8 @@ bool isDataRow(const std::vector<std::string_view>& fields, char decimal, int st
                int stressIndex) {
     double value = 0.0;
     if (strainIndex < 0 || stressIndex < 0) {
-        return !fields.empty() && std::all_of(fields.begin(), fields.end(), [&](auto f) {
-            return converts(f, decimal, value);
-        });
+        return !fields.empty() && std::all_of(fields.begin(), fields.end(),
+                                              [&](auto f) { return converts(f, decimal, value); });
     }
     const auto fieldConverts = [&](int index) {
         return index < static_cast<int>(fields.size()) &&
@@ -246,7 +246,8 @@ int resolveColumn(const ColumnChoice& choice, const std::vector<std::string>& na
     const std::string wanted = lowercase(choice.name);
     for (std::size_t i = 0; i < names.size(); ++i) {
         const std::string name = lowercase(names[i]);
-        if (name == wanted || name.rfind(wanted + " [", 0) == 0 || name.rfind(wanted + " (", 0) == 0) {
+        if (name == wanted || name.rfind(wanted + " [", 0) == 0 ||
+            name.rfind(wanted + " (", 0) == 0) {
             found = static_cast<int>(i) + 1;
             ++matches;
         }
@@ -255,7 +256,8 @@ int resolveColumn(const ColumnChoice& choice, const std::vector<std::string>& na
         return found;
     }
     if (names.empty()) {
-        error = "no column is named \"" + choice.name + "\": the file has no header line naming "
+        error = "no column is named \"" + choice.name +
+                "\": the file has no header line naming "
                 "its columns";
     } else {
         error = "no column is named \"" + choice.name + "\"; the columns are:";
@@ -312,10 +314,9 @@ TestRecord readTestRecordText(std::string_view bytes, const TestRecordOptions& o
                 return true;
             }
             splitFields(line, record.delimiter, fields);
-            const bool data =
-                options.firstDataLine > 0
-                    ? lineNumber >= options.firstDataLine
-                    : isDataRow(fields, record.decimalSeparator, strainIndex, stressIndex);
+            const bool data = options.firstDataLine > 0 ? lineNumber >= options.firstDataLine
+                                                        : isDataRow(fields, record.decimalSeparator,
+                                                                    strainIndex, stressIndex);
             if (!data) {
                 headers.push_back({lineNumber, line});
                 return true;

@@ -33,17 +33,17 @@ struct TestRecordOptions {
 // What reading a record gave. The settings are those detected or given, so that a dialog can
 // show them and a second read with them gives the same rows.
 struct TestRecord {
-    std::vector<double> strains;  ///< scaled
-    std::vector<double> stresses; ///< scaled, one per strain
+    std::vector<double> strains;          ///< scaled
+    std::vector<double> stresses;         ///< scaled, one per strain
     std::vector<std::string> columnNames; ///< from the header; "" where a column has none
-    int columnCount = 0;          ///< fields of the first data row
+    int columnCount = 0;                  ///< fields of the first data row
     Delimiter delimiter = Delimiter::Blank;
     char decimalSeparator = '.';
-    int firstDataLine = 0;        ///< 1-based
-    int strainColumn = 0;         ///< 1-based, resolved
-    int stressColumn = 0;         ///< 1-based, resolved
-    std::string error;   ///< no rows at all: the file, a column or the data could not be used
-    std::string warning; ///< the reading stopped early; the rows above are kept
+    int firstDataLine = 0; ///< 1-based
+    int strainColumn = 0;  ///< 1-based, resolved
+    int stressColumn = 0;  ///< 1-based, resolved
+    std::string error;     ///< no rows at all: the file, a column or the data could not be used
+    std::string warning;   ///< the reading stopped early; the rows above are kept
     bool ok() const { return error.empty(); }
 };
 

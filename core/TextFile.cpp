@@ -136,7 +136,8 @@ std::string_view textWithoutByteOrderMark(std::string_view bytes, std::string& s
     if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") {
         return bytes.substr(3);
     }
-    if (bytes.size() >= 2 && (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF")) {
+    if (bytes.size() >= 2 &&
+        (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF")) {
         storage = utf16ToUtf8(bytes.substr(2), bytes[0] == '\xFE');
         return storage;
     }

@@ -27,8 +27,7 @@ std::string_view textWithoutByteOrderMark(std::string_view bytes, std::string& s
 
 // Calls line(text) for each line of text ending in CR LF, LF or CR (the break not included); a
 // break after the last line adds no empty line. Stops early when line returns false.
-template <typename LineFunction>
-void forEachLine(std::string_view text, LineFunction&& line) {
+template <typename LineFunction> void forEachLine(std::string_view text, LineFunction&& line) {
     std::size_t pos = 0;
     const std::size_t n = text.size();
     while (pos < n) {

@@ -24,8 +24,12 @@ int UniaxialMaterial::applyTrialStrainAndRespondAtTemperature(double strain, dou
     return applyTrialStrainAtTemperature(strain, temperature, strainRate);
 }
 
-double UniaxialMaterial::currentStrainRate() const { return 0.0; }
+double UniaxialMaterial::currentStrainRate() const {
+    return 0.0;
+}
 
-int UniaxialMaterial::integerHook() { return 0; }
+int UniaxialMaterial::integerHook() {
+    return 0;
+}
 
 } // namespace looplab

@@ -17,7 +17,7 @@ namespace looplab {
 // The virtual operations are declared in a fixed slot order (0 … 14); the base gives the
 // default behaviour of the non-pure slots. Every status result is 0.
 class UniaxialMaterial {
-public:
+  public:
     UniaxialMaterial(int tag, int classTag);
 
     // slot 0
@@ -26,8 +26,7 @@ public:
     // slot 1: computes the trial state for a total strain.
     virtual int applyTrialStrain(double strain, double strainRate) = 0;
     // slot 2: ignores the temperature and forwards to slot 1.
-    virtual int applyTrialStrainAtTemperature(double strain, double temperature,
-                                              double strainRate);
+    virtual int applyTrialStrainAtTemperature(double strain, double temperature, double strainRate);
     // slot 3: forwards to slot 1 and writes neither output unless a model overrides it.
     virtual int applyTrialStrainAndRespond(double strain, double& stress, double& tangent,
                                            double strainRate);
@@ -70,7 +69,7 @@ public:
     const int tag;
     const int classTag;
 
-protected:
+  protected:
     UniaxialMaterial(const UniaxialMaterial&) = default;
     UniaxialMaterial& operator=(const UniaxialMaterial&) = delete;
 };

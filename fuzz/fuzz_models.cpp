@@ -90,8 +90,9 @@ Parameters pickParameters(ByteReader& in, const looplab::ModelEntry& model) {
     Parameters p;
     for (const looplab::ParameterEntry& parameter : model.parameters) {
         const double fallback = looplab::defaultValue(parameter);
-        p.values.push_back(parameter.type == looplab::ParameterType::Int ? pickInt(in, fallback)
-                                                                          : pickDouble(in, fallback));
+        p.values.push_back(parameter.type == looplab::ParameterType::Int
+                               ? pickInt(in, fallback)
+                               : pickDouble(in, fallback));
     }
     return p;
 }
@@ -194,8 +195,8 @@ class Driver {
                     strain = e;
                     material->applyTrialStrainAndRespond(e, stress, tangent, 0.0);
                     if (trace) {
-                        std::fprintf(stderr, "step %d: strain %.17g stress %.17g (respond)\n",
-                                     step, e, material->currentStress());
+                        std::fprintf(stderr, "step %d: strain %.17g stress %.17g (respond)\n", step,
+                                     e, material->currentStress());
                     }
                     judge();
                 } else {

@@ -76,13 +76,13 @@ using MaterialFactory = std::unique_ptr<UniaxialMaterial> (*)(int tag,
 // One model of the catalogue: everything the program knows of it besides its class. Every
 // consumer (manager, dialogs, guide, batch tool, sessions, calibration) reads it from here.
 struct ModelEntry {
-    std::string_view className;            ///< the model class, also its type name in files
-    int classTag = 0;                      ///< the class tag its objects carry
+    std::string_view className; ///< the model class, also its type name in files
+    int classTag = 0;           ///< the class tag its objects carry
     ModelFamily family = ModelFamily::Standard;
     ModelFamily managerCategory = ModelFamily::Standard; ///< the manager's class list it is in
-    int managerPosition = 0;               ///< its place in that list's type list, from 0
-    std::string_view managerLabel;         ///< its entry in the manager's type list
-    std::string_view summary;              ///< one paragraph for the user guide (plain text)
+    int managerPosition = 0;                ///< its place in that list's type list, from 0
+    std::string_view managerLabel;          ///< its entry in the manager's type list
+    std::string_view summary;               ///< one paragraph for the user guide (plain text)
     std::vector<ParameterEntry> parameters; ///< in constructor order, after the tag
     MaterialFactory makeFromView = nullptr;
     ParameterCheck checkFromView = nullptr;

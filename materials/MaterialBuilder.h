@@ -27,8 +27,8 @@ struct BuildOutcome {
 
     std::unique_ptr<UniaxialMaterial> material;
     Problem problem = Problem::None;
-    std::string parameter; ///< the parameter concerned; "" when none is (a count of values)
-    std::string message;   ///< the message for the user; "" when built
+    std::string parameter;  ///< the parameter concerned; "" when none is (a count of values)
+    std::string message;    ///< the message for the user; "" when built
     ParameterValues values; ///< the values in constructor order, as far as they were known
 
     bool built() const { return material != nullptr; }

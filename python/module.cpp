@@ -105,7 +105,8 @@ std::vector<double> numbersOf(const py::handle& object, const char* what) {
         throw py::type_error(std::string(what) + " must be numbers, not " +
                              std::string(py::str(array.dtype())));
     }
-    const auto values = array.cast<py::array_t<double, py::array::c_style | py::array::forcecast>>();
+    const auto values =
+        array.cast<py::array_t<double, py::array::c_style | py::array::forcecast>>();
     return {values.data(), values.data() + values.size()};
 }
 
@@ -226,8 +227,8 @@ ColumnChoice columnOf(const py::object& column, const char* what) {
 
 py::dict readTestRecord(const std::string& path, const py::object& strainColumn,
                         const py::object& stressColumn, const py::object& delimiter,
-                        const py::object& decimal, const py::object& firstLine,
-                        double strainScale, double stressScale) {
+                        const py::object& decimal, const py::object& firstLine, double strainScale,
+                        double stressScale) {
     TestRecordOptions options;
     options.strainColumn = columnOf(strainColumn, "strain_column");
     options.stressColumn = columnOf(stressColumn, "stress_column");
@@ -241,7 +242,8 @@ py::dict readTestRecord(const std::string& path, const py::object& strainColumn,
             }
         }
         if (options.delimiter == Delimiter::Detect) {
-            throw py::value_error("delimiter must be \"tab\", \"semicolon\", \"comma\" or \"blank\"");
+            throw py::value_error(
+                "delimiter must be \"tab\", \"semicolon\", \"comma\" or \"blank\"");
         }
     }
     if (!decimal.is_none()) {
@@ -466,9 +468,10 @@ PYBIND11_MODULE(_looplab, m) {
         .def_property_readonly("type", &Material::type)
         .def_readonly("name", &Material::name)
         .def_property_readonly("parameters", &Material::parameters)
-        .def("__repr__", [](const Material& material) {
-            return "Material(\"" + material.type() + "\", \"" + material.name + "\")";
-        })
+        .def("__repr__",
+             [](const Material& material) {
+                 return "Material(\"" + material.type() + "\", \"" + material.name + "\")";
+             })
         .def(py::pickle(
             [](const Material& material) {
                 return py::make_tuple(material.type(), material.name, material.values);

@@ -13,19 +13,19 @@ namespace looplab {
 class AboutLinkLabel : public QLabel {
     Q_OBJECT
 
-public:
+  public:
     explicit AboutLinkLabel(const QString& text, QWidget* parent = nullptr);
 
-signals:
+  signals:
     void clicked();
 
-protected:
+  protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
-private:
+  private:
     void setHot(bool hot);
 };
 
@@ -34,7 +34,7 @@ private:
 class TAboutBox : public QDialog {
     Q_OBJECT
 
-public:
+  public:
     explicit TAboutBox(QWidget* parent = nullptr);
 
     QFrame* Panel1 = nullptr;
@@ -52,7 +52,7 @@ public:
     // The picture of the window: a pinched hysteresis loop on a pair of axes.
     static QPixmap loopPicture(int size);
 
-public slots:
+  public slots:
     void GuideLinkClick();
 };
 

@@ -4,7 +4,7 @@ namespace looplab {
 
 // What the animation window needs of the main window, which owns the current step.
 class AnimationHost {
-public:
+  public:
     virtual ~AnimationHost() = default;
 
     virtual int animationStep() const = 0;

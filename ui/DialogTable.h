@@ -20,8 +20,8 @@ struct DialogField {
 // A definition dialog as data: the generic dialog builds itself from it. `fields` are in
 // constructor order (after the tag); `row`/`column` place them.
 struct DialogTable {
-    std::string_view formName;    ///< "TForm3", also the dialog's objectName
-    std::string_view className;   ///< the catalogue model it constructs
+    std::string_view formName;  ///< "TForm3", also the dialog's objectName
+    std::string_view className; ///< the catalogue model it constructs
     std::string_view caption;
     std::string_view defaultName; ///< preloaded into edt1
     int clientWidth = 0;

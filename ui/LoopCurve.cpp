@@ -1,8 +1,8 @@
 #include "ui/LoopCurve.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace looplab {
@@ -10,7 +10,9 @@ namespace looplab {
 namespace {
 // Pixel coordinates are clamped so that far-away points cannot overflow the painter.
 constexpr double pixelLimit = 1.0e7;
-double clampPixel(double p) { return std::clamp(p, -pixelLimit, pixelLimit); }
+double clampPixel(double p) {
+    return std::clamp(p, -pixelLimit, pixelLimit);
+}
 } // namespace
 
 LoopCurve::LoopCurve(QCPAxis* keyAxis, QCPAxis* valueAxis, Values strains, Values stresses)
@@ -69,7 +71,7 @@ namespace {
 // a quarter pixel gives the same picture with far fewer vertices: a loop sweeps over the same
 // pixels cycle after cycle, and most of it is straight or gently curved.
 template <typename Sink> class LineSimplifier {
-public:
+  public:
     LineSimplifier(Sink sink_, double tolerance_) : sink(sink_), tolerance(tolerance_) {}
 
     void start(double x, double y, std::size_t index) {
@@ -119,7 +121,7 @@ public:
         }
     }
 
-private:
+  private:
     void keepCandidate(double x, double y, std::size_t index) {
         candidateX = x;
         candidateY = y;
@@ -292,6 +294,8 @@ std::size_t LoopCurve::nearestPoint(const QPointF& pixel, double* distance) cons
 
 // Loops are neither selectable nor mouse targets: clicks go to the chart (zoom, pan, the
 // marker sync), and a read-out uses nearestPoint directly.
-double LoopCurve::selectTest(const QPointF&, bool, QVariant*) const { return -1; }
+double LoopCurve::selectTest(const QPointF&, bool, QVariant*) const {
+    return -1;
+}
 
 } // namespace looplab

@@ -18,7 +18,7 @@ namespace looplab {
 class LoopCurve : public QCPAbstractPlottable {
     Q_OBJECT
 
-public:
+  public:
     using Values = std::shared_ptr<const std::vector<double>>;
 
     LoopCurve(QCPAxis* keyAxis, QCPAxis* valueAxis, Values strains, Values stresses);
@@ -38,15 +38,16 @@ public:
 
     double selectTest(const QPointF& pos, bool onlySelectable,
                       QVariant* details = nullptr) const override;
-    QCPRange getKeyRange(bool& foundRange, QCP::SignDomain inSignDomain = QCP::sdBoth) const override;
+    QCPRange getKeyRange(bool& foundRange,
+                         QCP::SignDomain inSignDomain = QCP::sdBoth) const override;
     QCPRange getValueRange(bool& foundRange, QCP::SignDomain inSignDomain = QCP::sdBoth,
                            const QCPRange& inKeyRange = QCPRange()) const override;
 
-protected:
+  protected:
     void draw(QCPPainter* painter) override;
     void drawLegendIcon(QCPPainter* painter, const QRectF& rect) const override;
 
-private:
+  private:
     struct Transform {
         double x0 = 0, xScale = 0, y0 = 0, yScale = 0; // pixel = offset + scale·value
         bool operator==(const Transform&) const = default;
@@ -69,8 +70,8 @@ private:
 
     Transform cachedTransform;
     bool cacheValid = false;
-    QVector<QPointF> polyline;     ///< decimated pixels, NaN points mark breaks
-    std::vector<int> breaks;       ///< start index of each unbroken run within polyline
+    QVector<QPointF> polyline; ///< decimated pixels, NaN points mark breaks
+    std::vector<int> breaks;   ///< start index of each unbroken run within polyline
 };
 
 } // namespace looplab

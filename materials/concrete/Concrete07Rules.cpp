@@ -25,14 +25,14 @@ constexpr double crackClosingUnloadFraction = 0.05;
 // ---- unloading quantities and rule curves ---------------------------------------------------
 
 void Concrete07::computeCompressionUnloading(Unloading& u) const {
-    u.compSecant = Ec * (trialCompUnloadStress / (Ec * ec) + 0.57) /
-                   (trialCompUnloadStrain / ec + 0.57);
+    u.compSecant =
+        Ec * (trialCompUnloadStress / (Ec * ec) + 0.57) / (trialCompUnloadStrain / ec + 0.57);
     u.compPlasticStrain = trialCompUnloadStrain - trialCompUnloadStress / u.compSecant;
 }
 
 void Concrete07::computeTensionUnloading(Unloading& u) const {
-    u.tensSecant = Ec * (trialTensUnloadStress / (Ec * et) + 0.67) /
-                   (trialTensUnloadStrain / et + 0.67);
+    u.tensSecant =
+        Ec * (trialTensUnloadStress / (Ec * et) + 0.67) / (trialTensUnloadStrain / et + 0.67);
     u.tensPlasticStrain = trialTensUnloadStrain - trialTensUnloadStress / u.tensSecant;
     if (u.tensPlasticStrain < 0.0) {
         u.tensPlasticStrain = 0.0;
@@ -182,8 +182,7 @@ void Concrete07::compressionReturnLineOrCurve(const Unloading& u) {
 void Concrete07::tensionReturnLineOrCurve(const Unloading& u) {
     const ReturnPoint p = returnTowardsTension(trialTensionTurnStrain, u);
     if (trialStrain < p.strain) {
-        line(trialTensionTurnStrain, trialTensionTurnStress, p.strain, p.stress,
-             TensionReturnLine);
+        line(trialTensionTurnStrain, trialTensionTurnStress, p.strain, p.stress, TensionReturnLine);
     } else {
         useCurve(curve9(trialStrain, u), ReloadingTowardsTension);
     }

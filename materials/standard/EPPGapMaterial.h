@@ -15,7 +15,7 @@ namespace looplab {
 // commit: yielding widens the gap; with damage = 0 a widened gap closes back when the strain
 // returns into it, with any other damage value the widening is permanent. Class tag 8.
 class EPPGapMaterial : public UniaxialMaterial {
-public:
+  public:
     static constexpr int classTagValue = 8;
 
     EPPGapMaterial(int tag, double E, double Fy, double gap, double eta, int damage);
@@ -30,7 +30,7 @@ public:
     int revertToInitial() override;
     std::unique_ptr<UniaxialMaterial> clone() const override;
 
-private:
+  private:
     void respondTo(double strain);
 
     // Parameters, stored as given.

@@ -7,20 +7,24 @@ namespace looplab {
 namespace {
 constexpr double machineEpsilon = 2.220446049250313e-16; // 2^-52
 
-double positiveYield(double E, double epsyP) { return E * (epsyP < 0.0 ? -epsyP : epsyP); }
-double negativeYield(double E, double epsyN) { return -E * (epsyN > 0.0 ? epsyN : -epsyN); }
+double positiveYield(double E, double epsyP) {
+    return E * (epsyP < 0.0 ? -epsyP : epsyP);
+}
+double negativeYield(double E, double epsyN) {
+    return -E * (epsyN > 0.0 ? epsyN : -epsyN);
+}
 } // namespace
 
-ElasticPPMaterial::ElasticPPMaterial(int tag, double E_, double epsyP, double epsyN,
-                                     double eps0_)
+ElasticPPMaterial::ElasticPPMaterial(int tag, double E_, double epsyP, double epsyN, double eps0_)
     : UniaxialMaterial(tag, classTagValue), E(E_), eps0(eps0_),
-      positiveYieldStress(positiveYield(E_, epsyP)),
-      negativeYieldStress(negativeYield(E_, epsyN)), plasticStrain(0.0), trialStrain(0.0),
-      trialStress(0.0), trialTangent(E_), committedStrain(0.0), committedStress(0.0),
-      committedTangent(E_) {}
+      positiveYieldStress(positiveYield(E_, epsyP)), negativeYieldStress(negativeYield(E_, epsyN)),
+      plasticStrain(0.0), trialStrain(0.0), trialStress(0.0), trialTangent(E_),
+      committedStrain(0.0), committedStress(0.0), committedTangent(E_) {}
 
 // Negative for a positive E, so a stress exactly on a yield level counts as yielding.
-double ElasticPPMaterial::tolerance() const { return -E * machineEpsilon; }
+double ElasticPPMaterial::tolerance() const {
+    return -E * machineEpsilon;
+}
 
 ElasticPPMaterial::YieldCheck ElasticPPMaterial::yieldFunction() const {
     const double sigma = E * (trialStrain - eps0 - plasticStrain);

@@ -12,7 +12,7 @@ namespace looplab {
 // perfectly plastic (zero tangent) beyond, with elastic unloading. The single plastic strain
 // is the whole history and moves only in commit. Class tag 2.
 class ElasticPPMaterial : public UniaxialMaterial {
-public:
+  public:
     static constexpr int classTagValue = 2;
 
     ElasticPPMaterial(int tag, double E, double epsyP, double epsyN, double eps0);
@@ -27,7 +27,7 @@ public:
     int revertToInitial() override;
     std::unique_ptr<UniaxialMaterial> clone() const override;
 
-private:
+  private:
     struct YieldCheck {
         double elasticStress; ///< σtrial = E·(ε − eps0 − plasticStrain)
         double f;             ///< yield function; > tol means yielding

@@ -356,8 +356,8 @@ void HystereticMaterial::negativeIncrementRule(double strainIncrement) {
 // and the unloading stiffness vanishes under the degradation; the state is counted as
 // overflowed from there on.
 bool HystereticMaterial::stateIsFinite() const {
-    for (const double strain : {committedMaxStrain, committedMinStrain, committedPosZeroStrain,
-                                committedNegZeroStrain}) {
+    for (const double strain :
+         {committedMaxStrain, committedMinStrain, committedPosZeroStrain, committedNegZeroStrain}) {
         if (!(std::fabs(strain) <= maxStateStrain)) {
             return false;
         }

@@ -17,7 +17,7 @@ namespace looplab {
 // driven by ductility (damage1) and by dissipated energy relative to the envelope area
 // (damage2). The tangent has no committed copy. Class tag 7.
 class HystereticMaterial : public UniaxialMaterial {
-public:
+  public:
     static constexpr int classTagValue = 7;
 
     HystereticMaterial(int tag, double s1p, double e1p, double s2p, double e2p, double s3p,
@@ -39,7 +39,7 @@ public:
     // earlier damage already inflated, until the arithmetic overflows.
     bool stateIsFinite() const override;
 
-private:
+  private:
     double positiveEnvelopeStress(double strain) const;
     double positiveEnvelopeTangent(double strain) const;
     double negativeEnvelopeStress(double strain) const;

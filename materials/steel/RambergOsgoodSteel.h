@@ -14,7 +14,7 @@ namespace looplab {
 // differ by less than 0.0001, at most 999 updates; a NaN change also stops it). Non-convergence
 // is not reported: the last iterate is taken. Class tag 68.
 class RambergOsgoodSteel : public UniaxialMaterial {
-public:
+  public:
     static constexpr int classTagValue = 68;
 
     RambergOsgoodSteel(int tag, double fy, double E0, double a, double n);
@@ -34,7 +34,7 @@ public:
     // Diagnostic only, not part of the material state; lets the iteration's length be checked.
     int lastNewtonUpdates() const { return newtonUpdates; }
 
-private:
+  private:
     void copyCommittedHistoryToTrial();
     double solveStressIncrement(double branchYieldStress, double strainDistance);
     double tangentAt(double stressIncrement, double branchYieldStress) const;
@@ -46,7 +46,7 @@ private:
     const double n;  ///< hardening exponent
 
     // Committed history (last accepted step).
-    int committedBranch = 0; ///< 0 unloaded, 1 increasing, 2 decreasing, 3 at rest
+    int committedBranch = 0;                 ///< 0 unloaded, 1 increasing, 2 decreasing, 3 at rest
     double committedBranchYieldStress = 0.0; ///< Fy* of the current branch
     double committedReversalStrain = 0.0;    ///< start of the current branch
     double committedReversalStress = 0.0;

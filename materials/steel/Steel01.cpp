@@ -47,8 +47,8 @@ void Steel01::determineTrialState(double dStrain) {
     if (lowerBound > trialStress) {
         trialStress = lowerBound;
     }
-    trialTangent = (std::fabs(trialStress - elasticPredictor) < machineEpsilon) ? E
-                                                                                 : hardeningModulus;
+    trialTangent =
+        (std::fabs(trialStress - elasticPredictor) < machineEpsilon) ? E : hardeningModulus;
 
     if (trialLoadingDirection == 0 && dStrain != 0.0) {
         trialLoadingDirection = (dStrain > 0.0) ? 1 : -1;

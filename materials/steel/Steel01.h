@@ -13,7 +13,7 @@ namespace looplab {
 // strain range swept so far (a1, a2 for the compressive bound, a3, a4 for the tensile one).
 // Class tag 5.
 class Steel01 : public UniaxialMaterial {
-public:
+  public:
     static constexpr int classTagValue = 5;
 
     Steel01(int tag, double Fy, double E, double b, double a1, double a2, double a3, double a4);
@@ -30,13 +30,13 @@ public:
     int revertToInitial() override;
     std::unique_ptr<UniaxialMaterial> clone() const override;
 
-private:
+  private:
     void determineTrialState(double strainIncrement);
 
     // Parameters, stored as given.
-    const double Fy; ///< yield stress
-    const double E;  ///< initial elastic modulus
-    const double b;  ///< post-yield slope divided by E
+    const double Fy;     ///< yield stress
+    const double E;      ///< initial elastic modulus
+    const double b;      ///< post-yield slope divided by E
     const double a1, a2; ///< isotropic hardening of the compressive bound
     const double a3, a4; ///< isotropic hardening of the tensile bound
 

@@ -16,7 +16,7 @@ namespace looplab {
 // a3, a4 towards tension). A non-zero initial stress sig0 shifts every strain by sig0/E.
 // Class tag 26.
 class Steel02 : public UniaxialMaterial {
-public:
+  public:
     static constexpr int classTagValue = 26;
 
     Steel02(int tag, double Fy, double E, double b, double R0, double CR1, double CR2, double a1,
@@ -33,7 +33,7 @@ public:
     // A new object with the same tag and parameters, in its initial state: no state is copied.
     std::unique_ptr<UniaxialMaterial> clone() const override;
 
-private:
+  private:
     void copyCommittedHistoryToTrial();
     void startFirstLoading(double strainIncrement, double yieldStrain);
     void reverseTowardsTension(double hardeningModulus, double yieldStrain);
@@ -41,15 +41,15 @@ private:
     void followTransitionCurve(double yieldStrain);
 
     // Parameters, stored as given.
-    const double Fy;   ///< yield stress
-    const double E;    ///< initial elastic modulus
-    const double b;    ///< slope of the hardening asymptote divided by E
-    const double R0;   ///< curvature exponent at the first loading
-    const double CR1;  ///< degradation of the curvature exponent: amplitude
-    const double CR2;  ///< degradation of the curvature exponent: excursion scale
+    const double Fy;     ///< yield stress
+    const double E;      ///< initial elastic modulus
+    const double b;      ///< slope of the hardening asymptote divided by E
+    const double R0;     ///< curvature exponent at the first loading
+    const double CR1;    ///< degradation of the curvature exponent: amplitude
+    const double CR2;    ///< degradation of the curvature exponent: excursion scale
     const double a1, a2; ///< isotropic hardening of the compressive asymptote
     const double a3, a4; ///< isotropic hardening of the tensile asymptote
-    const double sig0; ///< initial stress
+    const double sig0;   ///< initial stress
 
     // Committed history (last accepted step).
     double committedMinStrain = 0.0;       ///< smallest strain at a reversal towards tension
@@ -57,7 +57,7 @@ private:
     double committedExtremeStrain = 0.0;   ///< extreme strain on the side the branch heads for
     double committedAsymptoteStrain = 0.0; ///< intersection of the branch's two asymptotes
     double committedAsymptoteStress = 0.0;
-    double committedReversalStrain = 0.0;  ///< start of the current branch
+    double committedReversalStrain = 0.0; ///< start of the current branch
     double committedReversalStress = 0.0;
     int committedBranch = 0; ///< 0 unloaded, 1 towards tension, 2 towards compression, 3 at rest
     double committedStrain = 0.0; ///< includes the sig0/E shift

@@ -73,8 +73,7 @@ class SteelMPF : public UniaxialMaterial {
     // reversal point, and the curve gives no finite answer. The fall-back to a previous branch
     // compares the curves' own answers.
     BranchResponse followedResponse(const BranchResponse& r, const Branch& branch, double b,
-                                    double yieldStrain, double strain,
-                                    bool towardsTension) const;
+                                    double yieldStrain, double strain, bool towardsTension) const;
 
     void determineTrialState(double strain);
     void startFirstLoading(double strain);

@@ -84,12 +84,18 @@ CalibrationProblem problemFor(const Recovery& r, const std::vector<double>& stre
 
 std::vector<Recovery> recoveries() {
     return {
-        {"Steel02", {{"Fy", 355.0}, {"b", 0.015}, {"R0", 18.0}}, {"Fy", "b", "R0"},
+        {"Steel02",
+         {{"Fy", 355.0}, {"b", 0.015}, {"R0", 18.0}},
+         {"Fy", "b", "R0"},
          cyclicStrains(0.02, 2000)},
-        {"Concrete02", {{"fpc", -30.0}, {"epsc0", -0.0025}, {"ft", 3.5}}, {"fpc", "epsc0", "ft"},
+        {"Concrete02",
+         {{"fpc", -30.0}, {"epsc0", -0.0025}, {"ft", 3.5}},
+         {"fpc", "epsc0", "ft"},
          compressionStrains(2000)},
-        {"HystereticMaterial", {{"s1p", 320.0}, {"s2p", 430.0}, {"pinchx", 0.6}, {"pinchy", 0.5}},
-         {"s1p", "s2p", "pinchx"}, cyclicStrains(0.03, 2000)},
+        {"HystereticMaterial",
+         {{"s1p", 320.0}, {"s2p", 430.0}, {"pinchx", 0.6}, {"pinchy", 0.5}},
+         {"s1p", "s2p", "pinchx"},
+         cyclicStrains(0.03, 2000)},
     };
 }
 

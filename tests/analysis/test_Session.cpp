@@ -115,7 +115,8 @@ TEST(Session, RefusalsNameThePlace) {
          "materials[0].type: unknown material type \"Steel99\""},
         {withMaterial(steel + R"("Fyy": 1}})"), "materials[0].parameters: Steel02 has no "
                                                 "parameter \"Fyy\""},
-        {withMaterial(steel + R"("Fy": "300"}})"), "materials[0].parameters.Fy: a number is needed"},
+        {withMaterial(steel + R"("Fy": "300"}})"),
+         "materials[0].parameters.Fy: a number is needed"},
         {withMaterial(steel + R"("Fy": 1e400}})"),
          "The session file holds a number beyond the double range (line 1, column 113): 1e400"},
         {withMaterial(R"({"type": "Steel4", "name": "S", "parameters": {"cycNum": 2.5}})"),
@@ -146,7 +147,8 @@ TEST(Session, RefusalsNameThePlace) {
 }
 
 TEST(Session, FilesAreWrittenWhole) {
-    const fs::path folder = fs::temp_directory_path() / ("looplab_session_" + std::to_string(getpid()));
+    const fs::path folder =
+        fs::temp_directory_path() / ("looplab_session_" + std::to_string(getpid()));
     fs::create_directories(folder);
     const std::string path = (folder / "s.looplab").string();
     ASSERT_EQ(writeSessionFile(path, sampleSession()), "");
@@ -156,7 +158,8 @@ TEST(Session, FilesAreWrittenWhole) {
     // A folder cannot be replaced; nothing else is left behind.
     EXPECT_NE(writeSessionFile(folder.string(), sampleSession()), "");
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
-    EXPECT_EQ(readSessionFile((folder / "missing.looplab").string()).error.rfind("Cannot open file", 0),
-              0u);
+    EXPECT_EQ(
+        readSessionFile((folder / "missing.looplab").string()).error.rfind("Cannot open file", 0),
+        0u);
     fs::remove_all(folder);
 }

@@ -44,7 +44,7 @@ std::string quote(const std::string& s) {
 }
 
 class Batch : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         folder = fs::temp_directory_path() /
                  ("looplab_batch_test_" + std::to_string(::getpid()) + "_" +
@@ -117,7 +117,7 @@ TEST_F(Batch, FirstLineSkipsHeadersAndOutputGoesToTheExactPath) {
     const fs::path history = file("h.txt", "Strain history\nstep 1 to 2\n0.001\n-0.001\n");
     const fs::path output = folder / "result.txt";
     const BatchRun r = run({"--history", history.string(), "--first-line", "3", "--material",
-                       "ElasticPPMaterial e", "--output", output.string()});
+                            "ElasticPPMaterial e", "--output", output.string()});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(readFile(output), "Disp.,e,\r\n0.001,200,\r\n-0.001,-200,\r\n");
@@ -193,12 +193,12 @@ TEST_F(Batch, UsageErrorsExitOne) {
 TEST_F(Batch, CommaLocaleReadsAndWritesCommas) {
     // The project's bootstrap generates this locale for the tests.
     const fs::path history = file("h.txt", "0,001\n0,0025\n");
-    const BatchRun r = run({"--history", history.string(), "--material", "Steel01 S 300,5"},
-                      "de_DE.UTF-8");
+    const BatchRun r =
+        run({"--history", history.string(), "--material", "Steel01 S 300,5"}, "de_DE.UTF-8");
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, "Disp.,S,\r\n0,001,200,\r\n0,0025,302,495,\r\n");
-    const BatchRun dot = run({"--history", history.string(), "--material", "Steel01 S 300.5"},
-                        "de_DE.UTF-8");
+    const BatchRun dot =
+        run({"--history", history.string(), "--material", "Steel01 S 300.5"}, "de_DE.UTF-8");
     EXPECT_EQ(dot.exitCode, 1);
     EXPECT_NE(dot.err.find("'300.5' is not a valid floating point value"), std::string::npos);
 }
@@ -220,8 +220,8 @@ TEST_F(Batch, EverydayInputsGiveFiniteResults) {
     };
     for (const Case& c : cases) {
         const fs::path history = file("h.txt", c.history);
-        const BatchRun r = run({"--history", history.string(), "--material", c.material,
-                                "--tangents"});
+        const BatchRun r =
+            run({"--history", history.string(), "--material", c.material, "--tangents"});
         EXPECT_EQ(r.exitCode, 0) << r.err;
         EXPECT_EQ(r.err, "") << c.material << ": " << c.history;
         EXPECT_EQ(r.out.find("NaN"), std::string::npos) << r.out;
@@ -285,8 +285,8 @@ TEST_F(Batch, ASavedSessionReproducesTheRun) {
 
     // --history replaces the session's history; --material adds after its materials.
     const fs::path other = file("other.txt", "0.002\n");
-    const BatchRun combined = run({"--session", session, "--history", other.string(),
-                                   "--material", "Steel01 S01"});
+    const BatchRun combined =
+        run({"--session", session, "--history", other.string(), "--material", "Steel01 S01"});
     EXPECT_EQ(combined.exitCode, 0) << combined.err;
     EXPECT_EQ(combined.out.substr(0, combined.out.find("\r\n")), "Disp.,S02,EPP,S01,");
     EXPECT_EQ(std::count(combined.out.begin(), combined.out.end(), '\n'), 2);
@@ -294,8 +294,8 @@ TEST_F(Batch, ASavedSessionReproducesTheRun) {
     // With --output the session is written and the table too.
     const std::string again = (folder / "again.looplab").string();
     const fs::path csv = folder / "loops.csv";
-    const BatchRun both = run({"--session", session, "--save-session", again, "--output",
-                               csv.string()});
+    const BatchRun both =
+        run({"--session", session, "--save-session", again, "--output", csv.string()});
     EXPECT_EQ(both.exitCode, 0) << both.err;
     EXPECT_EQ(readFile(csv), direct.out);
     EXPECT_EQ(readFile(again), text); // the same session, byte for byte
@@ -319,12 +319,15 @@ TEST_F(Batch, BadSessionsExitOneWithTheReadingMessage) {
     };
     const std::vector<Case> cases = {
         {"{", {}, "The session file is not valid JSON (line 1, column 2)"},
-        {R"({"format": "looplab-session", "version": 3, "materials": []})", {},
+        {R"({"format": "looplab-session", "version": 3, "materials": []})",
+         {},
          "version: the file was written by a newer LoopLab"},
         {R"({"format": "looplab-session", "version": 1, "materials": [{"type": "Steel01",
              "name": "A"}]})",
-         {"--material", "Steel02 A"}, "A: Duplicate Material Name!"},
-        {R"({"format": "looplab-session", "version": 1, "materials": []})", {},
+         {"--material", "Steel02 A"},
+         "A: Duplicate Material Name!"},
+        {R"({"format": "looplab-session", "version": 1, "materials": []})",
+         {},
          "no history: give --history FILE, or a session that has one"},
     };
     for (const Case& c : cases) {
@@ -348,10 +351,10 @@ TEST_F(Batch, SampleRecordsAreReadWithTheirDetectedSettings) {
     const fs::path compare = folder / "compare.csv";
     const fs::path metrics = folder / "metrics.csv";
     const fs::path loops = folder / "loops.csv";
-    BatchRun r = run({"--test-data", examples + "/steel-coupon-record.txt", "--material",
-                      "Steel02 S02 355 205000 0.008 18 0.9 0.15", "--material", "Steel01 S01",
-                      "--compare", compare.string(), "--metrics", metrics.string(), "--output",
-                      loops.string()});
+    BatchRun r =
+        run({"--test-data", examples + "/steel-coupon-record.txt", "--material",
+             "Steel02 S02 355 205000 0.008 18 0.9 0.15", "--material", "Steel01 S01", "--compare",
+             compare.string(), "--metrics", metrics.string(), "--output", loops.string()});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.err, "");
     // 1,661 rows: the loop table has one line per row.
@@ -406,16 +409,21 @@ TEST_F(Batch, RecordErrorsExitOneOrTwoAndWriteNothing) {
         std::string error;
     };
     const std::vector<Case> cases = {
-        {{"--test-data", record.string(), "--stress-column", "5"}, 1,
+        {{"--test-data", record.string(), "--stress-column", "5"},
+         1,
          "column 5 does not exist: the data has 2 columns"},
-        {{"--test-data", record.string(), "--stress-column", "Force"}, 1,
+        {{"--test-data", record.string(), "--stress-column", "Force"},
+         1,
          "no column is named \"Force\"; the columns are: \"Strain\", \"Stress\""},
-        {{"--test-data", record.string(), "--history", history.string()}, 1,
+        {{"--test-data", record.string(), "--history", history.string()},
+         1,
          "the history has 3 steps and the test record 2"},
         {{"--test-data", record.string(), "--delimiter", "pipe"}, 1, "--delimiter \"pipe\""},
-        {{"--test-data", record.string(), "--strain-scale", "x"}, 1,
+        {{"--test-data", record.string(), "--strain-scale", "x"},
+         1,
          "--strain-scale: 'x' is not a valid floating point value"},
-        {{"--history", history.string(), "--compare", out.string()}, 1,
+        {{"--history", history.string(), "--compare", out.string()},
+         1,
          "--compare needs a test record"},
         {{"--test-data", (folder / "missing.txt").string()}, 2, "Cannot open file"},
     };
@@ -432,8 +440,8 @@ TEST_F(Batch, RecordErrorsExitOneOrTwoAndWriteNothing) {
 TEST_F(Batch, ASessionKeepsTheRecord) {
     const fs::path record = file("r.txt", "0;0\n0,001;150\n0,002;250\n");
     const std::string session = (folder / "s.looplab").string();
-    BatchRun r = run({"--test-data", record.string(), "--material", "Steel01 S",
-                      "--save-session", session});
+    BatchRun r =
+        run({"--test-data", record.string(), "--material", "Steel01 S", "--save-session", session});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(readFile(session).find("\"testRecord\": {\"source\":"), std::string::npos);
     const fs::path compare = folder / "c.csv";
@@ -453,8 +461,8 @@ TEST_F(Batch, CalibrationPrintsAMaterialThatReproducesTheFit) {
         strains += std::to_string(0.015 * std::sin(i * 0.05) * (1.0 + i / 400.0)) + "\n";
     }
     const fs::path history = file("h.txt", strains);
-    const BatchRun made = run({"--history", history.string(), "--material",
-                               "Steel02 T 350 200000 0.02"});
+    const BatchRun made =
+        run({"--history", history.string(), "--material", "Steel02 T 350 200000 0.02"});
     ASSERT_EQ(made.exitCode, 0) << made.err;
     std::string record = made.out.substr(made.out.find("\r\n") + 2); // without the header
     const fs::path recordFile = file("record.csv", record);
@@ -476,9 +484,8 @@ TEST_F(Batch, CalibrationPrintsAMaterialThatReproducesTheFit) {
     // record is the one the fit reported.
     const std::string line = fit.out.substr(0, fit.out.size() - 1);
     const fs::path compare = folder / "compare.csv";
-    const BatchRun again = run({"--test-data", recordFile.string(), "--material", line,
-                                "--compare", compare.string(), "--output",
-                                (folder / "loops.csv").string()});
+    const BatchRun again = run({"--test-data", recordFile.string(), "--material", line, "--compare",
+                                compare.string(), "--output", (folder / "loops.csv").string()});
     ASSERT_EQ(again.exitCode, 0) << again.err;
     const std::string rmsAfter = fit.err.substr(fit.err.find("rms_after=") + 10);
     const std::string comparison = readFile(compare);
@@ -517,8 +524,8 @@ TEST_F(Batch, BadCalibrationsExitOne) {
     const BatchRun noRecord = run({"--calibrate", "Steel02 S", "--fit", "Fy"});
     EXPECT_EQ(noRecord.exitCode, 1);
     EXPECT_NE(noRecord.err.find("--calibrate needs a test record"), std::string::npos);
-    const BatchRun integer = run({"--calibrate", "Steel4 S", "--test-data", record.string(),
-                                  "--fit", "cycNum"});
+    const BatchRun integer =
+        run({"--calibrate", "Steel4 S", "--test-data", record.string(), "--fit", "cycNum"});
     EXPECT_EQ(integer.exitCode, 1);
     EXPECT_NE(integer.err.find("cycNum is a whole number and cannot be fitted"), std::string::npos);
 }

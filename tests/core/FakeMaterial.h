@@ -12,7 +12,7 @@ namespace looplab::test {
 // revertToInitial, so that a missed reset or a missed commit shows in the numbers. It logs
 // every call.
 class FakeMaterial : public UniaxialMaterial {
-public:
+  public:
     FakeMaterial(std::string materialName, double k_, std::vector<std::string>* log_ = nullptr)
         : UniaxialMaterial(0, 999), k(k_), log(log_) {
         name = std::move(materialName);
@@ -52,7 +52,7 @@ public:
     double lastRate = -1.0;
     int stateOverflowsAfter = -1;
 
-private:
+  private:
     void record(const char* what) {
         if (log != nullptr) {
             log->push_back(name + ":" + what);

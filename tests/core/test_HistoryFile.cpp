@@ -27,7 +27,7 @@ std::string utf16(std::string_view ascii, bool bigEndian, bool withMark) {
 }
 
 class TempFile {
-public:
+  public:
     explicit TempFile(std::string_view bytes)
         : path_(std::filesystem::temp_directory_path() /
                 ("looplab_history_test_" + std::to_string(::getpid()) + "_" +
@@ -37,7 +37,7 @@ public:
     ~TempFile() { std::filesystem::remove(path_); }
     std::string path() const { return path_.string(); }
 
-private:
+  private:
     static inline int counter_ = 0;
     std::filesystem::path path_;
 };
@@ -112,7 +112,11 @@ TEST(ReadHistoryText, EndCases) {
 
 TEST(ReadHistoryText, ByteOrderMarks) {
     const std::vector<double> expected{0.5, -1.0};
-    EXPECT_EQ(readHistoryText("\xEF\xBB\xBF" "0.5\r\n-1\r\n", 1, '.').values, expected);
+    EXPECT_EQ(readHistoryText("\xEF\xBB\xBF"
+                              "0.5\r\n-1\r\n",
+                              1, '.')
+                  .values,
+              expected);
     EXPECT_EQ(readHistoryText(utf16("0.5\r\n-1\r\n", false, true), 1, '.').values, expected);
     EXPECT_EQ(readHistoryText(utf16("0.5\n-1\n", true, true), 1, '.').values, expected);
     // Without a mark UTF-16 is 8-bit text: the NUL bytes inside the first line stop the reading.
@@ -122,10 +126,18 @@ TEST(ReadHistoryText, ByteOrderMarks) {
 }
 
 TEST(ReadHistoryText, EightBitTextShownInMessages) {
-    EXPECT_EQ(readHistoryText("d\xE9" "formation\n", 1, '.').error,
-              "'d\xC3\xA9" "formation' is not a valid floating point value");
-    EXPECT_EQ(readHistoryText("d\xC3\xA9" "formation\n", 1, '.').error,
-              "'d\xC3\xA9" "formation' is not a valid floating point value");
+    EXPECT_EQ(readHistoryText("d\xE9"
+                              "formation\n",
+                              1, '.')
+                  .error,
+              "'d\xC3\xA9"
+              "formation' is not a valid floating point value");
+    EXPECT_EQ(readHistoryText("d\xC3\xA9"
+                              "formation\n",
+                              1, '.')
+                  .error,
+              "'d\xC3\xA9"
+              "formation' is not a valid floating point value");
 }
 
 TEST(ReadHistoryFile, ReadsAFileAndReportsOneThatCannotBeOpened) {
@@ -161,7 +173,8 @@ TEST(ReadHistoryText, MessagesOfUnreadableLinesStayReadable) {
     const std::string huge(1 << 20, 'x');
     const HistoryReadResult r = readHistoryText("0.5\n" + huge + "\n1\n", 1, '.');
     EXPECT_EQ(r.values, (std::vector<double>{0.5}));
-    EXPECT_EQ(r.error, "'" + std::string(200, 'x') + "\xE2\x80\xA6' is not a valid floating point value");
+    EXPECT_EQ(r.error,
+              "'" + std::string(200, 'x') + "\xE2\x80\xA6' is not a valid floating point value");
     // Exactly 200 characters are quoted whole; multi-byte characters count as one.
     const std::string edge(199, 'y');
     EXPECT_EQ(readHistoryText(edge + "\xC3\xA9", 1, '.').error,

@@ -28,7 +28,7 @@ std::string readFile(const fs::path& path) {
 }
 
 class ScratchFolder : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         folder = fs::temp_directory_path() /
                  ("looplab_export_test_" + std::to_string(::getpid()) + "_" +
@@ -46,16 +46,14 @@ protected:
 
 TEST(LoopTable, HeaderAndLinesEndInCommaAndCrLf) {
     const LoopResult r = twoLoops();
-    EXPECT_EQ(loopTableText(r, loopColumns(r), '.'),
-              "Disp.,S01,C01,\r\n"
-              "0.001,200,-1.5,\r\n"
-              "1E-6,0.2,0,\r\n"
-              "-0.0025,-300.5,1234567.25,\r\n");
-    EXPECT_EQ(loopTableText(r, loopColumns(r), ','),
-              "Disp.,S01,C01,\r\n"
-              "0,001,200,-1,5,\r\n"
-              "1E-6,0,2,0,\r\n"
-              "-0,0025,-300,5,1234567,25,\r\n");
+    EXPECT_EQ(loopTableText(r, loopColumns(r), '.'), "Disp.,S01,C01,\r\n"
+                                                     "0.001,200,-1.5,\r\n"
+                                                     "1E-6,0.2,0,\r\n"
+                                                     "-0.0025,-300.5,1234567.25,\r\n");
+    EXPECT_EQ(loopTableText(r, loopColumns(r), ','), "Disp.,S01,C01,\r\n"
+                                                     "0,001,200,-1,5,\r\n"
+                                                     "1E-6,0,2,0,\r\n"
+                                                     "-0,0025,-300,5,1234567,25,\r\n");
 }
 
 TEST(LoopTable, NoLoopsGiveOnlyTheHeader) {
@@ -78,7 +76,8 @@ TEST(LoopTable, TangentColumnsFollowTheirStressColumns) {
     r.loops.push_back({"B", 0, {1}, {2}, -1});
     EXPECT_EQ(loopTableText(r, loopColumns(r, true), '.'),
               "Disp.,A,A tangent,B,B tangent,\r\n0.001,200,200000,1,2,\r\n");
-    EXPECT_EQ(loopTableText(r, loopColumns(r, false), '.', '\t'), "Disp.\tA\tB\t\r\n0.001\t200\t1\t\r\n");
+    EXPECT_EQ(loopTableText(r, loopColumns(r, false), '.', '\t'),
+              "Disp.\tA\tB\t\r\n0.001\t200\t1\t\r\n");
 }
 
 TEST(CsvFileName, ExtensionRule) {

@@ -24,7 +24,8 @@ std::vector<double> path(const std::vector<double>& turns, double step) {
 }
 
 // Elastic–perfectly plastic stresses along a strain path (E, yield stress fy).
-std::vector<double> elasticPerfectlyPlastic(const std::vector<double>& strains, double E, double fy) {
+std::vector<double> elasticPerfectlyPlastic(const std::vector<double>& strains, double E,
+                                            double fy) {
     std::vector<double> stresses;
     double plastic = 0.0;
     for (const double e : strains) {

@@ -40,19 +40,17 @@ INSTANTIATE_TEST_SUITE_P(
                       DoubleCase{"+3.5", '.', true, 3.5}, DoubleCase{"1e-6", '.', true, 1e-6},
                       DoubleCase{"2.5E+3", '.', true, 2500.0}, DoubleCase{".5", '.', true, 0.5},
                       DoubleCase{"5.", '.', true, 5.0}, DoubleCase{"1,5", ',', true, 1.5},
-                      DoubleCase{"-1,5e2", ',', true, -150.0},
-                      DoubleCase{"1e-400", '.', true, 0.0},
-                      DoubleCase{"4.9e-324", '.', true, 4.9e-324},
-                      DoubleCase{"1,5", '.', false, 0}, DoubleCase{"1.5", ',', false, 0},
-                      DoubleCase{"", '.', false, 0}, DoubleCase{" 1", '.', false, 0},
-                      DoubleCase{"1 ", '.', false, 0}, DoubleCase{"abc", '.', false, 0},
-                      DoubleCase{"1e", '.', false, 0}, DoubleCase{"e5", '.', false, 0},
-                      DoubleCase{".", '.', false, 0}, DoubleCase{"-", '.', false, 0},
-                      DoubleCase{"1.2.3", '.', false, 0}, DoubleCase{"1e400", '.', false, 0},
-                      DoubleCase{"-1e400", '.', false, 0}, DoubleCase{"nan", '.', false, 0},
-                      DoubleCase{"inf", '.', false, 0}, DoubleCase{"0x10", '.', false, 0},
-                      DoubleCase{"1,000.5", '.', false, 0}, DoubleCase{"--1", '.', false, 0},
-                      DoubleCase{"1e+-2", '.', false, 0}));
+                      DoubleCase{"-1,5e2", ',', true, -150.0}, DoubleCase{"1e-400", '.', true, 0.0},
+                      DoubleCase{"4.9e-324", '.', true, 4.9e-324}, DoubleCase{"1,5", '.', false, 0},
+                      DoubleCase{"1.5", ',', false, 0}, DoubleCase{"", '.', false, 0},
+                      DoubleCase{" 1", '.', false, 0}, DoubleCase{"1 ", '.', false, 0},
+                      DoubleCase{"abc", '.', false, 0}, DoubleCase{"1e", '.', false, 0},
+                      DoubleCase{"e5", '.', false, 0}, DoubleCase{".", '.', false, 0},
+                      DoubleCase{"-", '.', false, 0}, DoubleCase{"1.2.3", '.', false, 0},
+                      DoubleCase{"1e400", '.', false, 0}, DoubleCase{"-1e400", '.', false, 0},
+                      DoubleCase{"nan", '.', false, 0}, DoubleCase{"inf", '.', false, 0},
+                      DoubleCase{"0x10", '.', false, 0}, DoubleCase{"1,000.5", '.', false, 0},
+                      DoubleCase{"--1", '.', false, 0}, DoubleCase{"1e+-2", '.', false, 0}));
 
 TEST(ParseInt32, RangeAndSyntax) {
     int value = 0;
@@ -90,21 +88,23 @@ TEST_P(FormatNumberTable, GeneralFifteenDigits) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FormatNumberTable,
-    ::testing::Values(
-        FormatCase{0.0, "0", "0"}, FormatCase{-0.0, "0", "0"}, FormatCase{301.0, "301", "301"},
-        FormatCase{-24.0, "-24", "-24"}, FormatCase{0.001, "0.001", "0,001"},
-        FormatCase{0.000001, "1E-6", "1E-6"}, FormatCase{0.00001, "0.00001", "0,00001"},
-        FormatCase{0.0000099, "9.9E-6", "9,9E-6"}, FormatCase{-1.5e-7, "-1.5E-7", "-1,5E-7"},
-        FormatCase{0.1, "0.1", "0,1"}, FormatCase{1.0 / 3.0, "0.333333333333333", "0,333333333333333"},
-        FormatCase{2.0 / 3.0, "0.666666666666667", "0,666666666666667"},
-        FormatCase{123456789012345.0, "123456789012345", "123456789012345"},
-        FormatCase{1234567890123456.0, "1.23456789012346E15", "1,23456789012346E15"},
-        FormatCase{1e20, "1E20", "1E20"}, FormatCase{-2.5e300, "-2.5E300", "-2,5E300"},
-        FormatCase{200000.0, "200000", "200000"}, FormatCase{100.5, "100.5", "100,5"},
-        FormatCase{0.1 + 0.2, "0.3", "0,3"}, FormatCase{1e-300, "1E-300", "1E-300"},
-        FormatCase{std::numeric_limits<double>::quiet_NaN(), "NaN", "NaN"},
-        FormatCase{std::numeric_limits<double>::infinity(), "Inf", "Inf"},
-        FormatCase{-std::numeric_limits<double>::infinity(), "-Inf", "-Inf"}));
+    ::testing::Values(FormatCase{0.0, "0", "0"}, FormatCase{-0.0, "0", "0"},
+                      FormatCase{301.0, "301", "301"}, FormatCase{-24.0, "-24", "-24"},
+                      FormatCase{0.001, "0.001", "0,001"}, FormatCase{0.000001, "1E-6", "1E-6"},
+                      FormatCase{0.00001, "0.00001", "0,00001"},
+                      FormatCase{0.0000099, "9.9E-6", "9,9E-6"},
+                      FormatCase{-1.5e-7, "-1.5E-7", "-1,5E-7"}, FormatCase{0.1, "0.1", "0,1"},
+                      FormatCase{1.0 / 3.0, "0.333333333333333", "0,333333333333333"},
+                      FormatCase{2.0 / 3.0, "0.666666666666667", "0,666666666666667"},
+                      FormatCase{123456789012345.0, "123456789012345", "123456789012345"},
+                      FormatCase{1234567890123456.0, "1.23456789012346E15", "1,23456789012346E15"},
+                      FormatCase{1e20, "1E20", "1E20"},
+                      FormatCase{-2.5e300, "-2.5E300", "-2,5E300"},
+                      FormatCase{200000.0, "200000", "200000"}, FormatCase{100.5, "100.5", "100,5"},
+                      FormatCase{0.1 + 0.2, "0.3", "0,3"}, FormatCase{1e-300, "1E-300", "1E-300"},
+                      FormatCase{std::numeric_limits<double>::quiet_NaN(), "NaN", "NaN"},
+                      FormatCase{std::numeric_limits<double>::infinity(), "Inf", "Inf"},
+                      FormatCase{-std::numeric_limits<double>::infinity(), "-Inf", "-Inf"}));
 
 TEST(FormatNumber, ReadsBackToTheSameFifteenDigits) {
     for (const double x : {0.0012345678901234567, -987.654321, 3.0e-5, 7.77e12, 1.0e-6 / 3}) {

@@ -19,12 +19,13 @@ struct ExpectedStep {
 
 // |actual − expected| within tol·max(1, |expected|): relative for large values, absolute near 0.
 inline ::testing::AssertionResult closeTo(double actual, double expected, double tol) {
-    if (std::isnan(expected) ? std::isnan(actual)
-                             : std::fabs(actual - expected) <= tol * std::fmax(1.0, std::fabs(expected))) {
+    if (std::isnan(expected)
+            ? std::isnan(actual)
+            : std::fabs(actual - expected) <= tol * std::fmax(1.0, std::fabs(expected))) {
         return ::testing::AssertionSuccess();
     }
-    return ::testing::AssertionFailure() << actual << " differs from " << expected
-                                         << " by more than " << tol << " (scaled)";
+    return ::testing::AssertionFailure()
+           << actual << " differs from " << expected << " by more than " << tol << " (scaled)";
 }
 
 // Drives the material through the steps (applyTrialStrain with rate 0, then commit), checking

@@ -8,7 +8,9 @@ using namespace looplab;
 using looplab::test::expectSteps;
 
 namespace {
-ElasticPPMaterial defaults() { return ElasticPPMaterial(0, 200000.0, 0.002, -0.002, 0.0); }
+ElasticPPMaterial defaults() {
+    return ElasticPPMaterial(0, 200000.0, 0.002, -0.002, 0.0);
+}
 } // namespace
 
 TEST(ElasticPPMaterial, DefaultExamples) {
@@ -96,9 +98,9 @@ TEST(ElasticPPMaterial, ParameterCheck) {
         double value;
         const char* prefix;
     };
-    for (const Case c : {Case{0, 0.0, "E = 0 is refused: "}, Case{0, -5.0, "E = -5 is refused: "},
-                         Case{1, 0.0, "epsyP = 0 is refused: "},
-                         Case{2, 0.0, "epsyN = 0 is refused: "}}) {
+    for (const Case c :
+         {Case{0, 0.0, "E = 0 is refused: "}, Case{0, -5.0, "E = -5 is refused: "},
+          Case{1, 0.0, "epsyP = 0 is refused: "}, Case{2, 0.0, "epsyN = 0 is refused: "}}) {
         ParameterValues p = good;
         p[c.index] = c.value;
         EXPECT_EQ(checkElasticPPMaterialParameters(p).rfind(c.prefix, 0), 0u) << c.prefix;

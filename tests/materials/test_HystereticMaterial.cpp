@@ -467,19 +467,24 @@ TEST(HystereticMaterialDamage, OverflowingExtremeIsReportedWhileStressesStayFini
 // and the last reloading segment has zero length. It is its end point: the target stress.
 TEST(HystereticMaterialDamage, ZeroLengthLastReloadingSegmentIsItsEndPoint) {
     HystereticMaterial m = defaults(1.0, 1.0, 0.0, 200000.0);
-    const std::vector<double> history = {
-        0.00016907254249702445, 1.7700735496078372e-05, 0.0092190313425092318,
-        0.010039368877224036,   0.01086336863307596,    0.010823694570757166,
-        -0.012770775475325786,  0.010823694570757166};
+    const std::vector<double> history = {0.00016907254249702445, 1.7700735496078372e-05,
+                                         0.0092190313425092318,  0.010039368877224036,
+                                         0.01086336863307596,    0.010823694570757166,
+                                         -0.012770775475325786,  0.010823694570757166};
     expectAllFinite(m, history);
     EXPECT_EQ(m.currentStress(), 300.0);
     EXPECT_EQ(m.currentTangent(), 0.0);
 }
 
 TEST(HystereticMaterialCheck, RefusesPinchingFactorsOutsideTheReloadingPath) {
-    for (const auto& [index, value, refused] : std::vector<std::tuple<int, double, bool>>{
-             {12, 0.0, false}, {12, 1.0, false}, {13, 0.5, false}, {12, 1.5, true},
-             {13, 20.0, true}, {12, -0.1, true}, {13, -1e-9, true}}) {
+    for (const auto& [index, value, refused] :
+         std::vector<std::tuple<int, double, bool>>{{12, 0.0, false},
+                                                    {12, 1.0, false},
+                                                    {13, 0.5, false},
+                                                    {12, 1.5, true},
+                                                    {13, 20.0, true},
+                                                    {12, -0.1, true},
+                                                    {13, -1e-9, true}}) {
         ParameterValues values = defaultValues();
         values[static_cast<std::size_t>(index)] = value;
         const std::string message = checkHystereticMaterialParameters(values);

@@ -9,7 +9,9 @@ using looplab::test::ExpectedStep;
 using looplab::test::expectSteps;
 
 namespace {
-Steel01 defaults() { return Steel01(0, 300.0, 200000.0, 0.01, 0.0, 55.0, 0.0, 55.0); }
+Steel01 defaults() {
+    return Steel01(0, 300.0, 200000.0, 0.01, 0.0, 55.0, 0.0, 55.0);
+}
 } // namespace
 
 TEST(Steel01, DefaultExamples) {

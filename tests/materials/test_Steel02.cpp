@@ -10,8 +10,8 @@
 
 using namespace looplab;
 using looplab::test::closeTo;
-using looplab::test::expectSteps;
 using looplab::test::ExpectedStep;
+using looplab::test::expectSteps;
 
 namespace {
 
@@ -39,8 +39,8 @@ void applyAndCommit(UniaxialMaterial& m, const std::vector<double>& strains) {
 }
 
 // A cyclic history with growing amplitude, crossing zero and reversing on both sides.
-const std::vector<double> cyclicHistory = {0.0005, 0.002, 0.004, 0.001, -0.003, -0.006, -0.002,
-                                           0.001,  0.008, 0.008, -0.008, -0.01, 0.0,   0.012};
+const std::vector<double> cyclicHistory = {0.0005, 0.002, 0.004, 0.001,  -0.003, -0.006, -0.002,
+                                           0.001,  0.008, 0.008, -0.008, -0.01,  0.0,    0.012};
 
 } // namespace
 
@@ -93,15 +93,16 @@ TEST(Steel02Examples, DialogDefaultsStepTable) {
 // Isotropic hardening on both sides, worked out independently from the algorithm.
 TEST(Steel02Examples, IsotropicHardeningStepTable) {
     Steel02 m(0, 300.0, 200000.0, 0.01, 15.0, 0.925, 0.15, 0.4, 1.5, 0.3, 2.0, 0.0);
-    expectSteps(m, {
-                       {0.002, 300.73727211401774, 3956.5719106368065},
-                       {0.004, 304.99999192515651, 2000.0302806563834},
-                       {-0.003, -397.78075080397019, 17209.837859131632},
-                       {-0.006, -429.9988943838726, 6711.5693020103954},
-                       {0.001, 263.28239508247162, 31899.139552617096},
-                       {0.008, 381.53754135962691, 8951.0366993168172},
-                       {-0.008, -507.42138114505775, 9966.6969535206263},
-                   },
+    expectSteps(m,
+                {
+                    {0.002, 300.73727211401774, 3956.5719106368065},
+                    {0.004, 304.99999192515651, 2000.0302806563834},
+                    {-0.003, -397.78075080397019, 17209.837859131632},
+                    {-0.006, -429.9988943838726, 6711.5693020103954},
+                    {0.001, 263.28239508247162, 31899.139552617096},
+                    {0.008, 381.53754135962691, 8951.0366993168172},
+                    {-0.008, -507.42138114505775, 9966.6969535206263},
+                },
                 1e-10);
 }
 
@@ -378,9 +379,20 @@ TEST(Steel02Catalogue, CheckRefusesDegenerateValues) {
     EXPECT_EQ(checkSteel02Parameters(two).rfind("a2 = 0", 0), 0u);
 
     // Unusual values that compute are accepted as typed.
-    for (const auto& [index, value] : std::vector<std::pair<std::size_t, double>>{
-             {2, 0.0}, {2, 1.5}, {3, 4.0}, {4, 0.0}, {4, 1.0}, {4, -0.5}, {5, 0.5}, {6, 0.5},
-             {6, -0.5}, {8, -0.2}, {9, 0.3}, {10, -80.0}, {10, 300.0}, {10, -300.0}}) {
+    for (const auto& [index, value] : std::vector<std::pair<std::size_t, double>>{{2, 0.0},
+                                                                                  {2, 1.5},
+                                                                                  {3, 4.0},
+                                                                                  {4, 0.0},
+                                                                                  {4, 1.0},
+                                                                                  {4, -0.5},
+                                                                                  {5, 0.5},
+                                                                                  {6, 0.5},
+                                                                                  {6, -0.5},
+                                                                                  {8, -0.2},
+                                                                                  {9, 0.3},
+                                                                                  {10, -80.0},
+                                                                                  {10, 300.0},
+                                                                                  {10, -300.0}}) {
         ParameterValues values = good;
         values[index] = value;
         EXPECT_EQ(checkSteel02Parameters(values), "") << "index " << index << " = " << value;

@@ -24,6 +24,6 @@ struct UiTestRegistration {
 
 } // namespace looplab::test
 
-#define LOOPLAB_UI_TEST(TestClass)                                                             \
-    static const ::looplab::test::UiTestRegistration TestClass##Registration(                 \
+#define LOOPLAB_UI_TEST(TestClass)                                                                 \
+    static const ::looplab::test::UiTestRegistration TestClass##Registration(                      \
         [] { return std::unique_ptr<QObject>(new TestClass); })

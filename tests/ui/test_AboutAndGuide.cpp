@@ -49,7 +49,7 @@ QStringList rows(const QString& section) {
 class AboutAndGuideTest : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void aboutBoxShowsBothNamesAndTheDate() {
         TAboutBox box(nullptr);
         QCOMPARE(box.findChild<QLabel*>("ProductName")->text(), QString("LoopLab"));
@@ -137,8 +137,7 @@ private slots:
         QVERIFY(html.contains("CR LF"));
         for (const char* message :
              {"First Line must be greater than 0!", "is not a valid integer value",
-              "is not a valid floating point value", "Duplicate Material Name!",
-              "Export Done!"}) {
+              "is not a valid floating point value", "Duplicate Material Name!", "Export Done!"}) {
             QVERIFY2(html.contains(QString::fromUtf8(message)), message);
         }
         QVERIFY(html.contains("looplab-batch --list"));

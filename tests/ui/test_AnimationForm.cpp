@@ -22,7 +22,7 @@ namespace {
 // Stands in for the main window: owns the step and wraps it the way the main window's show step
 // does, and records every step it was asked to show.
 class FakeAnimationHost : public AnimationHost {
-public:
+  public:
     int step = 0;
     int loopCount = 0;
     int pointCount = 0;
@@ -48,7 +48,7 @@ public:
 class AnimationFormTest : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void initialState() {
         FakeAnimationHost host;
         TForm17 form(&host, nullptr);

@@ -70,7 +70,7 @@ class LoopCurveTest : public QObject {
     std::unique_ptr<LoopLabChart> chart;
     LoopCurve* curve = nullptr;
 
-private slots:
+  private slots:
     void init() {
         chart = std::make_unique<LoopLabChart>();
         chart->resize(800, 500);
@@ -105,8 +105,10 @@ private slots:
 
     void reversalsAlongAStraightLineAreKept() {
         // Back and forth along one line: the turning points must be drawn.
-        auto x = std::make_shared<std::vector<double>>(std::vector<double>{0, 1, 2, 3, 1, 0.5, 2.5});
-        auto y = std::make_shared<std::vector<double>>(std::vector<double>{0, 1, 2, 3, 1, 0.5, 2.5});
+        auto x =
+            std::make_shared<std::vector<double>>(std::vector<double>{0, 1, 2, 3, 1, 0.5, 2.5});
+        auto y =
+            std::make_shared<std::vector<double>>(std::vector<double>{0, 1, 2, 3, 1, 0.5, 2.5});
         LoopCurve* line = chart->addLoopCurve("line", x, y, Qt::blue);
         curve->setVisible(false);
         chart->fullView();
