@@ -1,6 +1,7 @@
 // looplab-batch end to end: a history file in, the exact CSV bytes and exit codes out.
 
 #include "materials/Catalogue.h"
+#include "materials/MaterialBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <sys/wait.h>
 
@@ -528,4 +530,68 @@ TEST_F(Batch, BadCalibrationsExitOne) {
         run({"--calibrate", "Steel4 S", "--test-data", record.string(), "--fit", "cycNum"});
     EXPECT_EQ(integer.exitCode, 1);
     EXPECT_NE(integer.err.find("cycNum is a whole number and cannot be fitted"), std::string::npos);
+}
+
+// Records the test computes itself (noise-free and with 2 % seeded noise), written as a
+// laboratory would: the batch tool recovers the parameters they were made from.
+TEST_F(Batch, CalibrationRecoversKnownParametersFromRecordsItDidNotMake) {
+    const ModelEntry& model = *findModel("Steel02");
+    const ParameterValues truth =
+        buildMaterial(model, NamedValues{{"Fy", 355.0}, {"b", 0.015}, {"R0", 18.0}}).values;
+    auto material = buildMaterial(model, truth).material;
+    std::vector<double> strains, stresses;
+    for (int i = 0; i < 2000; ++i) {
+        strains.push_back(0.02 * (i + 1) / 2000.0 * std::sin(2.0 * M_PI * i / 250.0));
+        material->applyTrialStrain(strains.back(), 0.0);
+        stresses.push_back(material->currentStress());
+        material->commit();
+    }
+    const auto writeRecord = [&](const std::string& name, const std::vector<double>& s) {
+        std::string text = "Strain\tStress\n";
+        char line[80];
+        for (std::size_t i = 0; i < strains.size(); ++i) {
+            std::snprintf(line, sizeof line, "%.17g\t%.17g\n", strains[i], s[i]);
+            text += line;
+        }
+        return file(name, text);
+    };
+    const auto fitted = [](const BatchRun& r, int index) {
+        std::istringstream words(r.out);
+        std::string word;
+        for (int i = 0; i < index + 2; ++i) {
+            words >> word;
+        }
+        double value = 0.0;
+        words >> value;
+        return value;
+    };
+    // Noise-free, 30 % off: each parameter within 1e-3.
+    const BatchRun clean = run({"--calibrate", "Steel02 F 248.5 200000 0.0195 12.6", "--test-data",
+                                writeRecord("clean.txt", stresses).string(), "--fit", "Fy,b,R0"});
+    ASSERT_EQ(clean.exitCode, 0) << clean.err;
+    EXPECT_NEAR(fitted(clean, 0), 355.0, 355.0e-3) << clean.out;
+    EXPECT_NEAR(fitted(clean, 2), 0.015, 0.015e-3) << clean.out;
+    EXPECT_NEAR(fitted(clean, 3), 18.0, 18.0e-3) << clean.out;
+
+    // 2 % Gaussian noise: the fitted NRMSE is within 10 % of the noise's own.
+    std::mt19937 generator(9);
+    std::normal_distribution<double> noise(0.0, 0.02 * 360.0);
+    std::vector<double> noisy = stresses;
+    double squares = 0.0, peak = 0.0;
+    for (double& s : noisy) {
+        const double n = noise(generator);
+        s += n;
+        squares += n * n;
+    }
+    for (const double s : noisy) {
+        peak = std::max(peak, std::fabs(s));
+    }
+    const double noiseNrmse = std::sqrt(squares / noisy.size()) / peak;
+    const BatchRun rough = run({"--calibrate", "Steel02 F 248.5 200000 0.0195 12.6", "--test-data",
+                                writeRecord("noisy.txt", noisy).string(), "--fit", "Fy,b,R0"});
+    ASSERT_EQ(rough.exitCode, 0) << rough.err;
+    const std::size_t at = rough.err.find("nrmse_after=");
+    ASSERT_NE(at, std::string::npos) << rough.err;
+    const double nrmse = std::strtod(rough.err.c_str() + at + 12, nullptr);
+    EXPECT_NEAR(nrmse, noiseNrmse, 0.1 * noiseNrmse) << rough.err;
 }
