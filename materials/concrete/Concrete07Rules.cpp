@@ -47,16 +47,20 @@ double Concrete07::tensPlasticSlope() const {
     return Ec / (std::pow(std::fabs(trialTensUnloadStrain / et), 1.1) + 1.0);
 }
 
-// An unloading point at zero stress (past the end of an envelope) coincides with its plastic
-// strain; the reload slope is then 0/0, and its continuous extension is the secant modulus.
+// The reload slope is the unloading stress over the span from the plastic strain, which is the
+// secant modulus wherever the plastic strain is not cut off. An unloading point at zero stress
+// (past the end of an envelope) coincides with its plastic strain and the quotient is 0/0; an
+// unloading point a few ulps from the origin, left there by steps below the increment tolerance,
+// can leave a subnormal span and an infinite quotient. Both take the secant modulus, the
+// continuous extension of the quotient.
 double Concrete07::compReloadSlope(const Unloading& u) const {
-    const double span = trialCompUnloadStrain - u.compPlasticStrain;
-    return span == 0.0 ? u.compSecant : trialCompUnloadStress / span;
+    const double slope = trialCompUnloadStress / (trialCompUnloadStrain - u.compPlasticStrain);
+    return std::isfinite(slope) ? slope : u.compSecant;
 }
 
 double Concrete07::tensReloadSlope(const Unloading& u) const {
-    const double span = trialTensUnloadStrain - u.tensPlasticStrain;
-    return span == 0.0 ? u.tensSecant : trialTensUnloadStress / span;
+    const double slope = trialTensUnloadStress / (trialTensUnloadStrain - u.tensPlasticStrain);
+    return std::isfinite(slope) ? slope : u.tensSecant;
 }
 
 // Rule 3: unloading from the compressive unloading point to the compressive plastic strain.
@@ -94,13 +98,18 @@ Concrete07::Response Concrete07::curve13(double strain, const Unloading& u) cons
 }
 
 // The point on the rule-10 curve where a partial reload towards compression from turnStrain
-// rejoins it.
+// rejoins it. The return strains map the span between one side's plastic strain and unloading
+// point onto the other's. Where that span is zero or a few ulps (an unloading point left at the
+// origin), the mapping is not finite, and the reload aims at the far end of the curve it rejoins:
+// its unloading point. The same holds towards tension.
 Concrete07::ReturnPoint Concrete07::returnTowardsCompression(double turnStrain,
                                                              const Unloading& u) const {
-    const double strain =
-        trialCompUnloadStrain - (turnStrain - u.compPlasticStrain) /
-                                    (trialTensUnloadStrain - u.compPlasticStrain) *
-                                    (trialCompUnloadStrain - u.tensPlasticStrain);
+    double strain = trialCompUnloadStrain - (turnStrain - u.compPlasticStrain) /
+                                                (trialTensUnloadStrain - u.compPlasticStrain) *
+                                                (trialCompUnloadStrain - u.tensPlasticStrain);
+    if (!std::isfinite(strain)) {
+        strain = trialCompUnloadStrain;
+    }
     return {strain, curve10(strain, u).stress};
 }
 
@@ -108,10 +117,13 @@ Concrete07::ReturnPoint Concrete07::returnTowardsCompression(double turnStrain,
 // it.
 Concrete07::ReturnPoint Concrete07::returnTowardsTension(double turnStrain,
                                                          const Unloading& u) const {
-    const double strain = (trialCompUnloadStrain - turnStrain) /
-                              (trialCompUnloadStrain - u.tensPlasticStrain) *
-                              (trialTensUnloadStrain - u.compPlasticStrain) +
-                          u.compPlasticStrain;
+    double strain = (trialCompUnloadStrain - turnStrain) /
+                        (trialCompUnloadStrain - u.tensPlasticStrain) *
+                        (trialTensUnloadStrain - u.compPlasticStrain) +
+                    u.compPlasticStrain;
+    if (!std::isfinite(strain)) {
+        strain = trialTensUnloadStrain;
+    }
     return {strain, curve9(strain, u).stress};
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <set>
 #include <vector>
 
@@ -427,6 +428,42 @@ TEST(Concrete07, PartialReloadTowardsACompressiveUnloadingPointAtTheOrigin) {
                     {{5e-6, 0.5 * turnStress, turnStress / 1e-5, 11},
                      {1e-6, 0.1 * turnStress, turnStress / 1e-5, 11}},
                     1e-12);
+}
+
+// The same with the compressive unloading point left one subnormal below the origin: the mapping
+// between the two sides' spans divides by a span of a few ulps and overflows; the partial reload
+// towards compression aims at the unloading point instead.
+TEST(Concrete07, PartialReloadTowardsACompressiveUnloadingPointUlpsFromTheOrigin) {
+    Concrete07 m = dialogDefaults();
+    const double subnormal = std::numeric_limits<double>::denorm_min();
+    for (double strain : {-2.8e-16, -2.2e-16, 0.0, 1e-4, 0.9e-4, -subnormal, 3e-5, 1e-8}) {
+        m.applyTrialStrain(strain, 0.0);
+        m.commit();
+    }
+    ASSERT_EQ(m.currentRule(), 11);
+    // The line from the turn point through the origin.
+    const double slope = m.currentStress() / 1e-8;
+    expectRuleSteps(m, {{2e-7, 2e-7 * slope, slope, 12}}, 1e-12);
+}
+
+// A tensile unloading point moved to a subnormal strain by a step below the increment tolerance:
+// its plastic strain is cut off at 0, the span to it is subnormal and the reload slope quotient
+// infinite. The rule-9 curve takes the secant modulus there and rises from the compressive plastic
+// strain towards the unloading point's stress.
+TEST(Concrete07, ReloadingTowardsATensileUnloadingPointUlpsFromTheOrigin) {
+    Concrete07 m = dialogDefaults();
+    const double subnormal = std::numeric_limits<double>::denorm_min();
+    for (double strain : {-2.8e-16, 1.2e-16, -subnormal, -0.006}) {
+        m.applyTrialStrain(strain, 0.0);
+        m.commit();
+    }
+    const double unloadingStress = 3.2400000000042198e-12; // the committed stress at 1.2e-16
+    m.applyTrialStrain(-4.7e-6, 0.0);
+    EXPECT_EQ(m.currentRule(), 9);
+    EXPECT_GT(m.currentStress(), 0.0);
+    EXPECT_LE(m.currentStress(), unloadingStress);
+    EXPECT_GT(m.currentTangent(), 0.0);
+    EXPECT_TRUE(std::isfinite(m.currentTangent()));
 }
 
 TEST(Concrete07, GapClosingCurveBranches) {
