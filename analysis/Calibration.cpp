@@ -71,7 +71,7 @@ class Evaluator {
             best_ = values_;
         }
         if (progress_ &&
-            !progress_(evaluations_, bestMisfit_ < refusedMisfit ? bestMisfit_ : nan())) {
+            !progress_(evaluations_, bestMisfit_ < refusedMisfit ? bestMisfit_ : nan(), best_)) {
             cancelled_ = true;
         }
         if (cancelled_ || evaluations_ >= budget_) {

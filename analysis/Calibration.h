@@ -51,9 +51,11 @@ struct CalibrationResult {
     CalibrationStop stop = CalibrationStop::Converged;
 };
 
-// Called after every evaluation with the evaluations so far and the best RMS so far; returning
-// false cancels the fit, which then returns the best point so far.
-using CalibrationProgress = std::function<bool(int evaluations, double bestRms)>;
+// Called after every evaluation with the evaluations so far, the best RMS so far (NaN while
+// every set was refused) and the parameter values that gave it (every parameter, in constructor
+// order); returning false cancels the fit, which then returns the best point so far.
+using CalibrationProgress =
+    std::function<bool(int evaluations, double bestRms, const ParameterValues& best)>;
 
 // The bounds a fit of the named parameter uses unless given: the catalogue's fitting range,
 // with the start value of the problem for a range scaled from the default. Refused ("") when

@@ -2,17 +2,22 @@
 // plotted (the legend right of the plot), the loop chart with a read-out tooltip, the material
 // manager with a material's details, two definition dialogs and one editing a material, the
 // history generator, the animation window, the About box and the program's own guide window.
+// With the sample test record beside the history file: the record's import dialog, the main
+// window with the record, three loops and the comparison table, the loop metrics window, and the
+// calibration dialog after a fit.
 // Usage: looplab-screenshots OUTPUT_FOLDER HISTORY_FILE
 
 #include "ui/AboutForm.h"
 #include "ui/AnimationForm.h"
 #include "ui/AppSettings.h"
+#include "ui/CalibrationDialog.h"
 #include "ui/DialogTable.h"
 #include "ui/HistoryGeneratorDialog.h"
 #include "ui/LoopLabChart.h"
 #include "ui/MaterialDialog.h"
 #include "ui/MaterialManager.h"
 #include "ui/ModalSeam.h"
+#include "ui/TestRecordDialog.h"
 #include "ui/Unit1.h"
 #include "ui/UserGuide.h"
 
@@ -21,26 +26,35 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QListWidget>
 #include <QPainter>
 #include <QPixmap>
+#include <QPushButton>
 #include <QSlider>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTimer>
 #include <QToolTip>
 #include <QTreeWidget>
 
 #include <cstdio>
+#include <functional>
 #include <utility>
 
 using namespace looplab;
 
 namespace {
 
-// Answers the import's two questions and nothing else.
+// Answers the import's two questions, and hands each dialog to `onDialog` while it is shown.
 class ScreenshotSeam : public ModalSeam {
   public:
     QString historyPath;
+    std::function<void(QDialog*)> onDialog;
     QString inputBox(QWidget*, const QString&, const QString&, const QString& d) override {
         return d;
     }
@@ -61,7 +75,14 @@ class ScreenshotSeam : public ModalSeam {
         return {};
     }
     bool openUrl(const QUrl&) override { return true; }
-    int execDialog(QDialog* dialog) override { return dialog->result(); }
+    int execDialog(QDialog* dialog) override {
+        if (onDialog) {
+            dialog->show();
+            onDialog(dialog);
+            dialog->hide();
+        }
+        return dialog->result();
+    }
 };
 
 // Nothing the windows remember while they are photographed reaches the user's settings.
@@ -73,7 +94,10 @@ class NoSettings : public SettingsStore {
 
 bool save(QWidget* widget, const QString& folder, const char* name) {
     widget->show();
-    QCoreApplication::processEvents();
+    // A change of size travels up the layouts one posted event per level.
+    for (int i = 0; i < 4; ++i) {
+        QCoreApplication::processEvents();
+    }
     const QString path = folder + '/' + QString::fromLatin1(name) + ".png";
     const bool ok = widget->grab().save(path);
     std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
@@ -133,12 +157,60 @@ bool saveReadout(TForm1& window, const QString& folder) {
     return ok;
 }
 
-void define(TForm1& window, const char* className, const char* name) {
+void define(TForm1& window, const char* className, const char* name,
+            const std::vector<double>& values = {}) {
     const ModelEntry* model = findModel(className);
-    BuildOutcome built = buildMaterial(*model, defaultValues(*model));
+    BuildOutcome built = buildMaterial(*model, values.empty() ? defaultValues(*model) : values);
     built.material->name = name;
     window.appendMaterial(std::move(built.material), model, std::move(built.values));
     window.addCheckListEntry(QString::fromLatin1(name));
+}
+
+// The sample steel record with three steels plotted on its strains and the comparison under
+// them; then the metrics window, and the calibration dialog fitting five of SteelMPF's
+// parameters.
+bool saveTestRecordWindows(ScreenshotSeam& seam, const QString& folder, const QString& record) {
+    bool ok = true;
+    TForm1 window;
+    window.resize(1180, 860);
+    define(window, "Steel02", "S02", {355.0, 205000.0, 0.008, 18.0, 0.9, 0.15});
+    define(window, "Steel01", "S01", {330.0, 205000.0, 0.02});
+    define(window, "SteelMPF", "MPF", {355.0, 355.0, 205000.0, 0.004, 0.004});
+    window.materialManager()->reloadList();
+    window.SelectAll1Click();
+    window.show();
+    seam.onDialog = [&](QDialog* dialog) {
+        ok &= save(dialog, folder, "import-test-record");
+        qobject_cast<TestRecordDialog*>(dialog)->buttons->button(QDialogButtonBox::Ok)->click();
+    };
+    window.importTestRecord(record);
+    window.btn3Click();
+    ok &= window.testRecord() != nullptr && window.loopCount() == 3;
+    ok &= save(&window, folder, "test-record-comparison");
+
+    seam.onDialog = [&](QDialog* dialog) { ok &= save(dialog, folder, "loop-metrics"); };
+    window.LoopMetrics1Click();
+
+    seam.onDialog = [&](QDialog* shown) {
+        auto* dialog = qobject_cast<CalibrationDialog*>(shown);
+        for (const char* name : {"fyp", "fyn", "bp", "bn", "R0"}) {
+            dialog->setFitted(QString::fromLatin1(name), true);
+        }
+        dialog->spnBudget->setValue(1500);
+        QEventLoop wait;
+        QObject::connect(dialog, &CalibrationDialog::fitEnded, &wait, &QEventLoop::quit);
+        dialog->run();
+        wait.exec();
+        // The fitted loop is drawn within one redraw interval of the end.
+        QTimer::singleShot(2 * CalibrationDialog::redrawInterval, &wait, &QEventLoop::quit);
+        wait.exec();
+        dialog->tblParameters->scrollToTop();
+        ok &= save(dialog, folder, "calibration");
+    };
+    window.lst1->setCurrentRow(2);
+    window.Calibrate1Click();
+    seam.onDialog = nullptr;
+    return ok;
 }
 
 } // namespace
@@ -199,6 +271,14 @@ int main(int argc, char** argv) {
     QWidget* guide = showUserGuideWindow(&window);
     guide->resize(760, 560);
     ok &= save(guide, folder, "guide-window");
+    const QString record =
+        QFileInfo(seam.historyPath).dir().filePath(QStringLiteral("steel-coupon-record.txt"));
+    if (QFileInfo::exists(record)) {
+        ok &= saveTestRecordWindows(seam, folder, record);
+    } else {
+        std::fprintf(stderr, "FAILED: no sample record %s\n", qPrintable(record));
+        ok = false;
+    }
     setSettingsStore(nullptr);
     setModalSeam(nullptr);
     return ok ? 0 : 1;

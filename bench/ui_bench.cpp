@@ -1,11 +1,13 @@
 // The heavy case through the real windows, offscreen: a 1,000,000-step cyclic history and one
 // material of each of the fourteen models (dialog defaults). Times Import, Plot Loops, replots
-// of the loop chart (zoom, pan, a legend check box, a resize), animation ticks at the fastest
-// speed and Save Loops, each as the median of several runs, then prints the peak memory.
+// of the loop chart (zoom, pan, a legend check box, a resize, and with a test record of the same
+// length under the loops), animation ticks at the fastest speed and Save Loops, each as the
+// median of several runs, then prints the peak memory.
 
 #include "BenchHistory.h"
 #include "ScriptedModalSeam.h"
 
+#include "analysis/Session.h"
 #include "core/NumberText.h"
 #include "materials/Catalogue.h"
 #include "materials/MaterialBuilder.h"
@@ -20,8 +22,10 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <sys/resource.h>
 #include <vector>
 
@@ -148,6 +152,26 @@ int main(int argc, char** argv) {
         },
         [&] { chart->replot(); });
     report("Replot zoomed in 50 times (every point walked)", deepZoom, 100);
+    chart->fullView();
+    chart->replot();
+
+    // A measured record of the same length drawn under the fourteen loops.
+    auto record = std::make_shared<SessionTestRecord>();
+    record->source = "record.txt";
+    record->strains = bench::cyclicHistory(steps, 0.03, 2000);
+    for (const double strain : record->strains) {
+        record->stresses.push_back(400.0 * std::tanh(strain / 0.002));
+    }
+    window.setTestRecord(record);
+    chart->replot();
+    const double recordFull = timeAction(
+        5, [&] { chart->fullView(); }, [&] { chart->replot(); });
+    report("Replot, full view, with a 1,000,000-point test record", recordFull, 100);
+    const double recordZoom = timeAction(
+        5, [&] { chart->xAxis->scaleRange(0.8, chart->xAxis->range().center()); },
+        [&] { chart->replot(); });
+    report("Replot after a zoom, with the test record", recordZoom, 100);
+    window.setTestRecord(nullptr);
     chart->fullView();
     chart->replot();
 

@@ -35,6 +35,8 @@ QString folderKey(FileKind kind) {
         return QStringLiteral("folders/chartImage");
     case FileKind::Session:
         return QStringLiteral("folders/session");
+    case FileKind::TestRecord:
+        return QStringLiteral("folders/testRecord");
     }
     return QStringLiteral("folders/other");
 }

@@ -22,7 +22,7 @@ SettingsStore& settingsStore();
 void setSettingsStore(SettingsStore* store);
 
 // The kinds of file whose dialogs remember their folder separately.
-enum class FileKind { History, Loops, ChartImage, Session };
+enum class FileKind { History, Loops, ChartImage, Session, TestRecord };
 
 // The folder of the sample histories: next to the program, or in a "samples" or "examples"
 // folder beside it; the program's folder when none of these holds them.

@@ -341,6 +341,8 @@ LoopLabChart::LoopLabChart(QWidget* parent) : QCustomPlot(parent) {
     addLayer(QStringLiteral("markers"), layer(QStringLiteral("main")), QCustomPlot::limAbove);
     markers = layer(QStringLiteral("markers"));
     markers->setMode(QCPLayer::lmBuffered);
+    addLayer(QStringLiteral("record"), layer(QStringLiteral("main")), QCustomPlot::limBelow);
+    recordLayer = layer(QStringLiteral("record"));
 
     setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
     setNoAntialiasingOnDrag(true);
@@ -384,9 +386,14 @@ void LoopLabChart::setLabelDecimals(int bottomDecimals, int leftDecimals) {
 }
 
 QColor LoopLabChart::nextColor() {
-    const int count = static_cast<int>(std::size(seriesPalette));
-    return seriesPalette[colorIndex++ % count];
+    return paletteColor(static_cast<std::size_t>(colorIndex++));
 }
+
+QColor LoopLabChart::paletteColor(std::size_t index) {
+    return seriesPalette[index % std::size(seriesPalette)];
+}
+
+const QColor LoopLabChart::testRecordColor(64, 64, 64);
 
 LoopCurve* LoopLabChart::addLoopCurve(const QString& title, LoopCurve::Values x,
                                       LoopCurve::Values y, const QColor& color) {
@@ -441,13 +448,55 @@ void LoopLabChart::replotMarkers() {
 }
 
 void LoopLabChart::clearSeries() {
-    clearPlottables();
+    for (int p = plottableCount() - 1; p >= 0; --p) {
+        if (plottable(p) != recordCurve) {
+            removePlottable(p);
+        }
+    }
     legend->clearItems();
     legend->setVisible(false);
     moveLegendInside();
     colorIndex = 0;
-    indexes.clear();
+    // The record's read-out index stays with it.
+    std::erase_if(indexes, [this](const auto& entry) { return entry.first != recordCurve; });
     startMarkers.clear();
+    if (recordCurve) {
+        addToLegend(recordCurve);
+    }
+}
+
+// --- test record ------------------------------------------------------------------------------
+
+void LoopLabChart::setTestRecord(const QString& title, LoopCurve::Values strains,
+                                 LoopCurve::Values stresses) {
+    clearTestRecord();
+    recordCurve = new LoopCurve(xAxis, yAxis, std::move(strains), std::move(stresses));
+    recordCurve->setName(title);
+    recordCurve->setPen(QPen(testRecordColor, 1));
+    recordCurve->setLayer(recordLayer);
+    addToLegend(recordCurve);
+}
+
+void LoopLabChart::clearTestRecord() {
+    if (recordCurve) {
+        removePlottable(recordCurve.data()); // its legend entry goes with it
+        recordCurve = nullptr;
+    }
+    if (legend->itemCount() == 0) {
+        legend->setVisible(false);
+        moveLegendInside();
+    }
+}
+
+void LoopLabChart::keepRecordLast() {
+    if (!recordCurve) {
+        return;
+    }
+    // mPlottables is the order plottable(p) reads; the layer, not this order, puts the record
+    // under the loops.
+    mPlottables.removeOne(recordCurve.data());
+    mPlottables.append(recordCurve.data());
+    addToLegend(recordCurve);
 }
 
 void LoopLabChart::fullView() {
@@ -494,6 +543,7 @@ void LoopLabChart::showLoops(const std::shared_ptr<const LoopResult>& result,
         const double y = empty ? std::nan("") : curve->stressAt(0);
         startMarkers.push_back({curve, addMarker(curve->pen().color(), x, y, 5)});
     }
+    keepRecordLast();
     fullView();
     placeLegend();
 }

@@ -23,8 +23,9 @@ struct LoopResult;
 // handed out in order, the legend with a check box per series (title in bold, in the series'
 // colour), wheel zoom, drag pan, double-click full view, and a buffered layer for the moving
 // markers. Vectors become chart data only here, in one call per series. The loop chart shows
-// a loop result with a start marker per loop; the history chart shows a history line with its
-// own marker. Both markers follow the animation step.
+// a loop result with a start marker per loop, and a measured test record under the loops; the
+// history chart shows a history line with its own marker. Both markers follow the animation
+// step.
 class LoopLabChart : public QCustomPlot {
     Q_OBJECT
 
@@ -39,6 +40,8 @@ class LoopLabChart : public QCustomPlot {
 
     // The next colour of the palette, in the order series are added.
     QColor nextColor();
+    // The palette's colour for the series added index-th (from 0) after a clearSeries.
+    static QColor paletteColor(std::size_t index);
 
     // A line series that keeps its points in the order given (a loop runs back and forth),
     // sharing the vectors it is handed. Non-finite values are drawn as gaps.
@@ -53,7 +56,8 @@ class LoopLabChart : public QCustomPlot {
     // Redraws only the marker layer.
     void replotMarkers();
 
-    // Removes every series and restarts the palette; the legend, now empty, is hidden.
+    // Removes every series but the test record and restarts the palette; a legend left empty is
+    // hidden.
     void clearSeries();
     // Fits the axes to every visible series.
     void fullView();
@@ -75,6 +79,17 @@ class LoopLabChart : public QCustomPlot {
     void moveStartMarkers(std::size_t step);
     // Shows each start marker exactly when its loop is shown, then replots.
     void matchMarkersToLoops();
+
+    // --- test record ---------------------------------------------------------------------------
+    // A measured record drawn as a curve of its own, sharing the vectors it is handed: dark grey,
+    // thin, on a layer under the loops, listed last in the legend as `title` and hideable there
+    // like a loop. It stays through showLoops and clearSeries, always the last series of the
+    // plottable list, so that loop p and its marker keep their places; a new record replaces
+    // the old one. Nothing is replotted.
+    void setTestRecord(const QString& title, LoopCurve::Values strains, LoopCurve::Values stresses);
+    void clearTestRecord();
+    LoopCurve* testRecordCurve() const { return recordCurve; }
+    static const QColor testRecordColor;
 
     // --- history -------------------------------------------------------------------------------
     // An empty history line, listed in the legend as `name`, and its empty marker, both in
@@ -157,8 +172,12 @@ class LoopLabChart : public QCustomPlot {
     // Builds the index of one visible curve that has none yet; false when all have one.
     bool buildOneMissingIndex();
     void showReadout();
+    // Puts the record last in the plottable list and in the legend.
+    void keepRecordLast();
 
     QCPLayer* markers = nullptr;
+    QCPLayer* recordLayer = nullptr; ///< under the loops' layer, above the grid
+    QPointer<LoopCurve> recordCurve;
     QCPLayoutGrid* legendColumn = nullptr; ///< right of the plot area while the legend is there
     int colorIndex = 0;
     std::vector<StartMarker> startMarkers;

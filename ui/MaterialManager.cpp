@@ -161,6 +161,11 @@ TForm2::TForm2(MaterialRegistryHost* host, QWidget* parent) : QDialog(parent), h
     actDuplicate =
         pmList->addAction(QStringLiteral("Duplicate…"), this, &TForm2::btnDuplicateClick);
     actRemove = pmList->addAction(QStringLiteral("Remove"), this, &TForm2::btnRemoveClick);
+    pmList->addSeparator();
+    actCalibrate = pmList->addAction(QStringLiteral("Calibrate…"), this,
+                                     [this] { emit calibrateRequested(lst1->currentRow()); });
+    actCalibrate->setObjectName(QStringLiteral("actCalibrate"));
+    pmList->setToolTipsVisible(true);
     actRemove->setShortcut(QKeySequence::Delete);
     actRemove->setShortcutContext(Qt::WidgetShortcut);
     lst1->addAction(actRemove);
@@ -307,6 +312,15 @@ void TForm2::showDetails() {
     actEdit->setEnabled(btnEdit->isEnabled());
     actDuplicate->setEnabled(btnDuplicate->isEnabled());
     actRemove->setEnabled(btnRemove->isEnabled());
+    actCalibrate->setEnabled(calibrationAvailable && model != nullptr);
+}
+
+void TForm2::setCalibrationAvailable(bool available, const QString& whyNot) {
+    calibrationAvailable = available;
+    actCalibrate->setToolTip(available ? QStringLiteral("Fits parameters of the selected material "
+                                                        "to the test record.")
+                                       : whyNot);
+    showDetails();
 }
 
 } // namespace looplab

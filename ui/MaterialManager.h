@@ -50,6 +50,10 @@ class TForm2 : public QDialog {
     void materialRemoved(int index);
     void reloadList();
 
+    // Whether "Calibrate…" may be offered (a test record is loaded and the history is its
+    // strains); `whyNot` is its tooltip otherwise. It applies to materials of the catalogue.
+    void setCalibrationAvailable(bool available, const QString& whyNot = QString());
+
     QLabel* lbl1 = nullptr;      ///< "Material List"
     QListWidget* lst1 = nullptr; ///< the defined materials, "NAME  (Type)"
     QPushButton* btn1 = nullptr; ///< "Clear All"
@@ -69,12 +73,18 @@ class TForm2 : public QDialog {
     QAction* actEdit = nullptr;
     QAction* actDuplicate = nullptr;
     QAction* actRemove = nullptr;
+    QAction* actCalibrate = nullptr; ///< "Calibrate…" the selected material
+
+  signals:
+    // "Calibrate…" was chosen for the material at this index of the list.
+    void calibrateRequested(int index);
 
   private:
     // Shows the parameters of the selected material and enables what applies to it.
     void showDetails();
 
     MaterialRegistryHost* host_ = nullptr;
+    bool calibrationAvailable = false;
 };
 
 } // namespace looplab

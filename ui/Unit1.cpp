@@ -3,19 +3,24 @@
 #include "core/HistoryFile.h"
 #include "core/LoopExport.h"
 #include "core/NumberText.h"
+#include "core/TextFile.h"
 #include "materials/Catalogue.h"
 #include "materials/MaterialBuilder.h"
 #include "ui/AboutForm.h"
 #include "ui/AnimationForm.h"
 #include "ui/AppSettings.h"
+#include "ui/CalibrationDialog.h"
 #include "ui/ChartImageSizeDialog.h"
+#include "ui/ComparisonPanel.h"
 #include "ui/HistoryGeneratorDialog.h"
 #include "ui/LoopLabChart.h"
+#include "ui/LoopMetricsWindow.h"
 #include "ui/MaterialEditing.h"
 #include "ui/MaterialManager.h"
 #include "ui/MaterialText.h"
 #include "ui/ModalSeam.h"
 #include "ui/SessionActions.h"
+#include "ui/TestRecordDialog.h"
 #include "ui/UserGuide.h"
 
 #include <QApplication>
@@ -58,6 +63,9 @@ const QColor historyColor(0, 0, 255);
 
 const char* const dropOneFileMessage =
     "Drop one history file: a text file with one strain per line.";
+
+const QString testRecordFilter =
+    QStringLiteral("Test records (*.txt *.csv *.dat *.tsv *.asc);;All files (*)");
 
 QString numberText(double value) {
     return QString::fromStdString(formatNumber(value, systemDecimalSeparator()));
@@ -143,6 +151,10 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     setMinimumSize(minimumWindowSize);
     restoreWindowGeometry();
     manager = new TForm2(this, this);
+    connect(manager, &TForm2::calibrateRequested, this,
+            [this](int index) { calibrateMaterial(index, manager); });
+    updateRecordState();
+    updateComparison();
 }
 
 void TForm1::restoreWindowGeometry() {
@@ -232,7 +244,7 @@ void TForm1::buildCharts() {
     auto place = [](QGroupBox* group, LoopLabChart* chart) {
         auto* layout = new QVBoxLayout(group);
         layout->setContentsMargins(4, 4, 4, 4);
-        layout->addWidget(chart);
+        layout->addWidget(chart, 1);
     };
     cht2 = new LoopLabChart(grp1);
     cht2->setObjectName(QStringLiteral("cht2"));
@@ -247,6 +259,10 @@ void TForm1::buildCharts() {
     cht1->setLabelDecimals(7, -1);
     cht1->setContextMenuPolicy(Qt::CustomContextMenu);
     place(grp2, cht1);
+    // Under the loops while a test record is loaded.
+    comparison = new ComparisonPanel(grp2);
+    comparison->hide();
+    grp2->layout()->addWidget(comparison);
     connect(cht1, &LoopLabChart::chartClicked, this, &TForm1::cht1Click);
     cht1->setReadoutProvider([this](const QPoint& pixel) { return loopReadoutText(pixel); });
     cht2->setReadoutProvider([this](const QPoint& pixel) { return historyReadoutText(pixel); });
@@ -271,12 +287,27 @@ void TForm1::buildMenus() {
     actGenerate = name(file->addAction(QStringLiteral("Generate Deformation History…"), this,
                                        &TForm1::GenerateHistory1Click),
                        "actGenerate");
+    actImportTestRecord = name(file->addAction(QStringLiteral("Import Test Record…"), this,
+                                               &TForm1::ImportTestRecord1Click),
+                               "actImportTestRecord");
+    actRemoveTestRecord = name(file->addAction(QStringLiteral("Remove Test Record"), this,
+                                               &TForm1::RemoveTestRecord1Click),
+                               "actRemoveTestRecord");
     actSaveLoops = name(file->addAction(QStringLiteral("Save Loops"), this, &TForm1::btn4Click),
                         "actSaveLoops", QKeySequence(Qt::CTRL | Qt::Key_S));
     actSaveLoopChartImage = name(
         file->addAction(QStringLiteral("Save Chart Image…"), this, &TForm1::SaveChartImage1Click),
         "actSaveLoopChartImage");
     sessions = new SessionActions(*this, file);
+    mnuTools = mm1->addMenu(QStringLiteral("Tools"));
+    mnuTools->setObjectName(QStringLiteral("Tools1"));
+    mnuTools->setToolTipsVisible(true);
+    actLoopMetrics =
+        name(mnuTools->addAction(QStringLiteral("Loop Metrics…"), this, &TForm1::LoopMetrics1Click),
+             "actLoopMetrics");
+    actCalibrate =
+        name(mnuTools->addAction(QStringLiteral("Calibrate…"), this, &TForm1::Calibrate1Click),
+             "actCalibrate");
     QMenu* help = mm1->addMenu(QStringLiteral("Help"));
     help->setObjectName(QStringLiteral("Help1"));
     help->addAction(QStringLiteral("About"), this, &TForm1::About2Click);
@@ -300,6 +331,9 @@ void TForm1::buildMenus() {
              "actRemoveMaterial", QKeySequence::Delete);
     actRemoveMaterial->setShortcutContext(Qt::WidgetShortcut);
     lst1->addAction(actRemoveMaterial);
+    pm1->addSeparator();
+    pm1->addAction(actCalibrate);
+    pm1->setToolTipsVisible(true);
     updateMaterialActions();
     // The popup acts on the entry under the mouse.
     connect(lst1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
@@ -320,6 +354,8 @@ void TForm1::buildMenus() {
         name(pm2->addAction(QStringLiteral("Copy Loops"), this, &TForm1::CopyLoops1Click),
              "actCopyLoops", QKeySequence(Qt::CTRL | Qt::Key_C));
     pm2->addAction(actSaveLoopChartImage);
+    pm2->addSeparator();
+    pm2->addAction(actLoopMetrics);
     connect(cht1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { pm2->popup(cht1->mapToGlobal(at)); });
 
@@ -528,6 +564,19 @@ void TForm1::updateMaterialActions() {
     actEditMaterial->setEnabled(fromCatalogue);
     actDuplicateMaterial->setEnabled(fromCatalogue);
     actRemoveMaterial->setEnabled(registered);
+    // Calibrate… acts on the current material, or on the first checked one of the catalogue.
+    QString whyNot;
+    const bool canFit = canCalibrate(&whyNot);
+    const bool anyFromCatalogue = std::any_of(registry.begin(), registry.end(),
+                                              [](const Entry& e) { return e.model != nullptr; });
+    if (canFit && !anyFromCatalogue) {
+        whyNot = QStringLiteral("Define a material from the Material Manager first.");
+    }
+    actCalibrate->setEnabled(canFit && anyFromCatalogue);
+    actCalibrate->setToolTip(
+        actCalibrate->isEnabled()
+            ? QStringLiteral("Fits parameters of a material to the test record.")
+            : whyNot);
 }
 
 // The loop chart emptied: the counts and the result go with it, so nothing can reach a loop
@@ -539,6 +588,7 @@ void TForm1::clearLoopChart() {
     loopCountValue = 0;
     pointCountValue = 0;
     cht1->replot();
+    updateComparison();
 }
 
 int TForm1::plottedLoopOf(int id) const {
@@ -581,6 +631,20 @@ void TForm1::redrawLoops(std::shared_ptr<const LoopResult> result, std::vector<i
         colors.push_back(curve != nullptr ? curve->pen().color() : QColor());
         visible.push_back(curve == nullptr || curve->visible());
     }
+    // A loop new to the chart takes the first colour of the palette no other loop has.
+    for (std::size_t p = 0; p < colors.size(); ++p) {
+        if (colors[p].isValid()) {
+            continue;
+        }
+        colors[p] = LoopLabChart::paletteColor(p);
+        for (std::size_t k = 0; k < 64; ++k) {
+            const QColor candidate = LoopLabChart::paletteColor(k);
+            if (std::find(colors.begin(), colors.end(), candidate) == colors.end()) {
+                colors[p] = candidate;
+                break;
+            }
+        }
+    }
     plotted = std::move(result);
     plottedIds = std::move(ids);
     cht1->showLoops(plotted, colors);
@@ -596,6 +660,7 @@ void TForm1::redrawLoops(std::shared_ptr<const LoopResult> result, std::vector<i
         animation->setStepRange(pointCountValue);
     }
     showStep();
+    updateComparison();
 }
 
 void TForm1::SelectAll1Click() {
@@ -666,6 +731,7 @@ void TForm1::installHistory(std::vector<double> values, const QString& warning,
     }
     cht2->showHistory(history.values);
     markModified();
+    updateRecordState();
 }
 
 void TForm1::GenerateHistory1Click() {
@@ -783,6 +849,7 @@ void TForm1::drawLoops() {
     if (animation) {
         animation->setStepRange(pointCountValue);
     }
+    updateComparison();
 }
 
 void TForm1::warnAboutNonFiniteStresses(const std::vector<int>& loops) {
@@ -1069,7 +1136,9 @@ Session TForm1::currentSession(QString* error) const {
     }
     session.loopsView = {cht1->xAxis->rangeReversed(), cht1->yAxis->rangeReversed()};
     session.historyView = {cht2->xAxis->rangeReversed(), cht2->yAxis->rangeReversed()};
-    session.testRecord = keptTestRecord;
+    if (testRecordData) {
+        session.testRecord = *testRecordData;
+    }
     if (error != nullptr) {
         error->clear();
     }
@@ -1117,6 +1186,9 @@ QString TForm1::applySession(const Session& session) {
     manager->reloadList();
     updateMaterialActions();
 
+    setTestRecord(session.testRecord
+                      ? std::make_shared<const SessionTestRecord>(*session.testRecord)
+                      : nullptr);
     historySource = session.history ? QString::fromStdString(session.history->source) : QString();
     historyFirstLine = session.history ? session.history->firstLine : 1;
     installHistory(session.history ? session.history->values : std::vector<double>());
@@ -1125,9 +1197,282 @@ QString TForm1::applySession(const Session& session) {
     cht1->invertAxes(Qt::Vertical, session.loopsView.y);
     cht2->invertAxes(Qt::Horizontal, session.historyView.x);
     cht2->invertAxes(Qt::Vertical, session.historyView.y);
-    keptTestRecord = session.testRecord;
     setSessionModified(false);
     return {};
+}
+
+// --- test records ---------------------------------------------------------------------------
+
+QString TForm1::testRecordTitle() const {
+    const QString file = testRecordData
+                             ? QFileInfo(QString::fromStdString(testRecordData->source)).fileName()
+                             : QString();
+    return file.isEmpty() ? QStringLiteral("Test") : QStringLiteral("Test: ") + file;
+}
+
+void TForm1::ImportTestRecord1Click() {
+    importTestRecord(QString());
+}
+
+void TForm1::importTestRecord(const QString& givenPath) {
+    QString path = givenPath;
+    if (path.isEmpty()) {
+        path = modalSeam().openFile(this, startFolder(FileKind::TestRecord), testRecordFilter);
+        if (path.isEmpty()) {
+            return;
+        }
+        rememberFolder(FileKind::TestRecord, path);
+    }
+    FileBytes file = readRegularFile(path.toStdString());
+    if (!file.ok()) {
+        modalSeam().warning(this, fromUtf8(file.error));
+        return;
+    }
+    TestRecordDialog dialog(path, std::move(file.bytes), this);
+    if (modalSeam().execDialog(&dialog) != QDialog::Accepted || !dialog.canImport()) {
+        return;
+    }
+    const TestRecord read = dialog.record();
+    auto record = std::make_shared<SessionTestRecord>();
+    record->source = path.toStdString();
+    record->strains = read.strains;
+    record->stresses = read.stresses;
+    setTestRecord(record);
+    if (dialog.useAsHistory()) {
+        // Exactly as Import: the history, its chart and what depends on it.
+        historySource = path;
+        historyFirstLine = read.firstDataLine;
+        installHistory(record->strains);
+    }
+    markModified();
+}
+
+void TForm1::RemoveTestRecord1Click() {
+    if (!testRecordData) {
+        return;
+    }
+    setTestRecord(nullptr);
+    markModified();
+}
+
+void TForm1::setTestRecord(std::shared_ptr<const SessionTestRecord> record) {
+    testRecordData = std::move(record);
+    if (testRecordData) {
+        cht1->setTestRecord(testRecordTitle(),
+                            LoopCurve::Values(testRecordData, &testRecordData->strains),
+                            LoopCurve::Values(testRecordData, &testRecordData->stresses));
+    } else {
+        cht1->clearTestRecord();
+    }
+    cht1->fullView();
+    cht1->placeLegend();
+    updateRecordState();
+    updateComparison();
+}
+
+bool TForm1::canCalibrate(QString* whyNot) const {
+    QString reason;
+    if (!testRecordData) {
+        reason = QStringLiteral("Import a test record first (File > Import Test Record…).");
+    } else if (!historyFromRecord) {
+        reason = QStringLiteral("The deformation history is not the test record's strains: "
+                                "import the record with \"Use its strains as the deformation "
+                                "history\".");
+    }
+    if (whyNot != nullptr) {
+        *whyNot = reason;
+    }
+    return reason.isEmpty();
+}
+
+void TForm1::updateRecordState() {
+    historyFromRecord = testRecordData && !testRecordData->strains.empty() &&
+                        history().values == testRecordData->strains;
+    if (actRemoveTestRecord != nullptr) {
+        actRemoveTestRecord->setEnabled(testRecordData != nullptr);
+    }
+    updateMaterialActions();
+    if (manager != nullptr) {
+        QString whyNot;
+        const bool available = canCalibrate(&whyNot);
+        manager->setCalibrationAvailable(available, whyNot);
+    }
+}
+
+bool TForm1::loopsOnRecordStrains() const {
+    if (!testRecordData || plotted->loopCount() == 0) {
+        return false;
+    }
+    std::vector<std::size_t> checked;
+    for (const Loop& loop : plotted->loops) {
+        if (std::find(checked.begin(), checked.end(), loop.history) != checked.end()) {
+            continue;
+        }
+        if (plotted->strainsOf(loop) != testRecordData->strains) {
+            return false;
+        }
+        checked.push_back(loop.history);
+    }
+    return true;
+}
+
+void TForm1::updateComparison() {
+    if (actLoopMetrics != nullptr) {
+        actLoopMetrics->setEnabled(plotted->loopCount() > 0 || testRecordData != nullptr);
+    }
+    if (comparison == nullptr) {
+        return;
+    }
+    comparison->setVisible(testRecordData != nullptr);
+    if (!testRecordData) {
+        comparison->showReason(QString());
+        return;
+    }
+    if (plotted->loopCount() == 0) {
+        comparison->showReason(QStringLiteral("No loops are plotted: check the materials and "
+                                              "press Plot Loops to compare them with the test "
+                                              "record."));
+        return;
+    }
+    if (!loopsOnRecordStrains()) {
+        const std::size_t steps = plotted->strainsOf(plotted->loops.front()).size();
+        comparison->showReason(
+            QStringLiteral("Nothing to compare: the loops were computed on another deformation "
+                           "history (%1 steps) than the test record's strains (%2 steps). Import "
+                           "the record with \"Use its strains as the deformation history\" and "
+                           "press Plot Loops.")
+                .arg(steps)
+                .arg(testRecordData->strains.size()));
+        return;
+    }
+    std::vector<ComparisonRow> rows;
+    std::vector<QColor> colors;
+    for (int p = 0; p < plotted->loopCount(); ++p) {
+        const Loop& loop = plotted->loops[static_cast<std::size_t>(p)];
+        rows.push_back({loop.name, compareStresses(loop.stresses, testRecordData->stresses)});
+        colors.push_back(p < cht1->plottableCount() ? cht1->plottable(p)->pen().color() : QColor());
+    }
+    comparison->showRows(rows, colors);
+}
+
+void TForm1::appendLoopOf(int id) {
+    const auto entry =
+        std::find_if(registry.begin(), registry.end(), [id](const Entry& e) { return e.id == id; });
+    if (entry == registry.end() || plotted->loopCount() == 0) {
+        return;
+    }
+    auto next = std::make_shared<LoopResult>(*plotted);
+    const std::size_t history = next->loops.front().history;
+    DispHistory strains;
+    strains.values = next->strains[history];
+    LoopResult one = computeLoops({entry->material.get()}, {&strains});
+    Loop loop = std::move(one.loops.front());
+    loop.history = history;
+    next->loops.push_back(std::move(loop));
+    std::vector<int> ids = plottedIds;
+    ids.push_back(id);
+    redrawLoops(std::move(next), std::move(ids));
+    warnAboutNonFiniteStresses({plotted->loopCount() - 1});
+}
+
+void TForm1::LoopMetrics1Click() {
+    std::vector<MetricsSeries> series;
+    for (int p = 0; p < plotted->loopCount(); ++p) {
+        const Loop& loop = plotted->loops[static_cast<std::size_t>(p)];
+        const QColor color = p < cht1->plottableCount() ? cht1->plottable(p)->pen().color()
+                                                        : LoopLabChart::paletteColor(p);
+        series.push_back({fromUtf8(loop.name), fromUtf8(loop.name), color,
+                          LoopCurve::Values(plotted, &plotted->strainsOf(loop)),
+                          LoopCurve::Values(plotted, &loop.stresses), false});
+    }
+    if (testRecordData) {
+        series.push_back({QStringLiteral("TEST"), testRecordTitle(), LoopLabChart::testRecordColor,
+                          LoopCurve::Values(testRecordData, &testRecordData->strains),
+                          LoopCurve::Values(testRecordData, &testRecordData->stresses), true});
+    }
+    if (series.empty()) {
+        modalSeam().information(this, QStringLiteral("There is nothing to measure: plot loops or "
+                                                     "import a test record first."));
+        return;
+    }
+    LoopMetricsWindow window(std::move(series), this);
+    modalSeam().execDialog(&window);
+}
+
+void TForm1::Calibrate1Click() {
+    const auto fromCatalogue = [this](int i) {
+        return i >= 0 && static_cast<std::size_t>(i) < registry.size() &&
+               registry[static_cast<std::size_t>(i)].model != nullptr;
+    };
+    int index = lst1->currentRow();
+    if (!fromCatalogue(index)) {
+        index = -1;
+        for (int i = 0; i < lst1->count() && index < 0; ++i) {
+            if (lst1->item(i)->checkState() == Qt::Checked && fromCatalogue(i)) {
+                index = i;
+            }
+        }
+        for (int i = 0; i < static_cast<int>(registry.size()) && index < 0; ++i) {
+            if (fromCatalogue(i)) {
+                index = i;
+            }
+        }
+    }
+    calibrateMaterial(index, this);
+}
+
+void TForm1::calibrateMaterial(int index, QWidget* parent) {
+    QWidget* owner = parent != nullptr ? parent : this;
+    QString whyNot;
+    if (!canCalibrate(&whyNot)) {
+        modalSeam().warning(owner, whyNot);
+        return;
+    }
+    if (index < 0 || static_cast<std::size_t>(index) >= registry.size()) {
+        modalSeam().warning(owner, QStringLiteral("Select the material to calibrate."));
+        return;
+    }
+    const Entry& entry = registry[static_cast<std::size_t>(index)];
+    const QString name = fromUtf8(entry.material->name);
+    const ModelEntry* model = entry.model;
+    if (model == nullptr) {
+        modalSeam().warning(owner, QStringLiteral("\"%1\" was not defined from the catalogue and "
+                                                  "cannot be calibrated.")
+                                       .arg(name));
+        return;
+    }
+    QString newName = name + QStringLiteral("-fit");
+    for (int n = 2; materialNameExists(newName); ++n) {
+        newName = name + QStringLiteral("-fit-") + QString::number(n);
+    }
+    CalibrationDialog dialog(*model, name, newName, entry.values, testRecordData, owner);
+    if (modalSeam().execDialog(&dialog) != QDialog::Accepted ||
+        dialog.choice() == CalibrationDialog::Choice::None) {
+        return;
+    }
+    BuildOutcome built = buildMaterial(*model, dialog.fittedValues());
+    if (!built.built()) {
+        modalSeam().error(owner, fromUtf8(built.message));
+        return;
+    }
+    if (dialog.choice() == CalibrationDialog::Choice::Replace) {
+        built.material->name = name.toStdString();
+        replaceMaterial(
+            index, RegisteredMaterial{std::move(built.material), model, std::move(built.values)});
+        return;
+    }
+    // A new material, checked, with its loop beside the others when they compare with the
+    // record.
+    built.material->name = newName.toStdString();
+    appendMaterial(std::move(built.material), model, std::move(built.values));
+    const int id = registry.back().id;
+    addCheckListEntry(newName);
+    manager->reloadList();
+    lst1->item(lst1->count() - 1)->setCheckState(Qt::Checked);
+    rebuildSelection();
+    if (loopsOnRecordStrains()) {
+        appendLoopOf(id);
+    }
 }
 
 } // namespace looplab

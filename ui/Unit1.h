@@ -28,6 +28,7 @@ class QStatusBar;
 
 namespace looplab {
 
+class ComparisonPanel;
 class LoopLabChart;
 class SessionActions;
 class TForm2;
@@ -79,6 +80,8 @@ class TForm1 : public QMainWindow, public MaterialRegistryHost, public Animation
     int loopCount() const { return loopCountValue; }
     int pointCount() const { return pointCountValue; }
     const DispHistory& history() const { return *histories.front(); }
+    // The test record shown under the loops, or nullptr; its values are scaled.
+    const SessionTestRecord* testRecord() const { return testRecordData.get(); }
     // The folder of the program file.
     static QString programFolder();
     SessionActions* sessionActions() const { return sessions; }
@@ -113,6 +116,19 @@ class TForm1 : public QMainWindow, public MaterialRegistryHost, public Animation
     QString loopReadoutText(const QPoint& pixel);
     QString historyReadoutText(const QPoint& pixel) const;
 
+    // --- test records ----------------------------------------------------------------------------
+    // Shows a record under the loops (legend entry "Test: FILENAME") and in the comparison, in
+    // place of the one shown; nullptr removes it. The history is left as it is.
+    void setTestRecord(std::shared_ptr<const SessionTestRecord> record);
+    // Whether the history is the record's strains, so that loops plotted now compare with it
+    // and a material can be calibrated to it; the reason when not.
+    bool canCalibrate(QString* whyNot = nullptr) const;
+    // Import Test Record for a given file, as the menu item does after its open dialog.
+    void importTestRecord(const QString& givenPath);
+    // Opens the calibration dialog for a registered material; with its parent above the window
+    // that asked (the manager is always on top).
+    void calibrateMaterial(int index, QWidget* parent = nullptr);
+
     // Controls, named as the user guide and the tests know them.
     QPushButton* btn1 = nullptr; ///< "Import Deformation History"
     QPushButton* btn2 = nullptr; ///< "Material Manager"
@@ -132,9 +148,11 @@ class TForm1 : public QMainWindow, public MaterialRegistryHost, public Animation
     StatusField* rzfldsts2 = nullptr;
     StatusField* rzfldsts3 = nullptr;
     QMenuBar* mm1 = nullptr;
-    QMenu* pm1 = nullptr; ///< check list popup
-    QMenu* pm2 = nullptr; ///< loop chart popup
-    QMenu* pm3 = nullptr; ///< history chart popup
+    QMenu* pm1 = nullptr;                  ///< check list popup
+    QMenu* pm2 = nullptr;                  ///< loop chart popup
+    QMenu* pm3 = nullptr;                  ///< history chart popup
+    QMenu* mnuTools = nullptr;             ///< "Tools"
+    ComparisonPanel* comparison = nullptr; ///< under the loop chart while a record is loaded
     FileDialogSettings dlgOpen1;
     FileDialogSettings dlgSave1;
     FileDialogSettings dlgSaveImage; ///< chart images: PNG or PDF
@@ -152,6 +170,10 @@ class TForm1 : public QMainWindow, public MaterialRegistryHost, public Animation
     QAction* actEditMaterial = nullptr;          ///< pm1: Edit…
     QAction* actDuplicateMaterial = nullptr;     ///< pm1: Duplicate…
     QAction* actRemoveMaterial = nullptr;        ///< pm1: Remove, Delete
+    QAction* actImportTestRecord = nullptr;      ///< File: Import Test Record…
+    QAction* actRemoveTestRecord = nullptr;      ///< File: Remove Test Record
+    QAction* actLoopMetrics = nullptr;           ///< Tools and pm2: Loop Metrics…
+    QAction* actCalibrate = nullptr;             ///< Tools and pm1: Calibrate…
 
   public slots:
     void btn1Click(); ///< Import Deformation History
@@ -181,6 +203,10 @@ class TForm1 : public QMainWindow, public MaterialRegistryHost, public Animation
     void EditMaterial1Click();      ///< the check list's current material in its dialog
     void DuplicateMaterial1Click(); ///< its dialog, filled, named NAME-2
     void RemoveMaterial1Click();    ///< asks, then removes it
+    void ImportTestRecord1Click();  ///< the open dialog, then the record's import dialog
+    void RemoveTestRecord1Click();  ///< the record leaves the chart; the history stays
+    void LoopMetrics1Click();       ///< the metrics of every plotted loop and of the record
+    void Calibrate1Click();         ///< the check list's current material, fitted to the record
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -216,6 +242,16 @@ class TForm1 : public QMainWindow, public MaterialRegistryHost, public Animation
     LoopResult computeWithProgress();
     void drawLoops();
     void warnAboutNonFiniteStresses(const std::vector<int>& loops = {});
+    // Computes the loop of a registered material over the plotted strains and adds it to the
+    // chart after the others.
+    void appendLoopOf(int id);
+    // The comparison table, or why there is nothing to compare.
+    void updateComparison();
+    // What depends on the record and the history: the menu items and historyFromRecord.
+    void updateRecordState();
+    QString testRecordTitle() const;
+    // Whether the plotted loops were computed on the record's strains.
+    bool loopsOnRecordStrains() const;
 
     // A registry entry and the number that names it while it exists, so that a plotted loop
     // knows its material across edits and removals of others.
@@ -227,7 +263,8 @@ class TForm1 : public QMainWindow, public MaterialRegistryHost, public Animation
     std::vector<int> plottedIds; ///< the material id of each plotted loop
     QString historySource;       ///< the file the history was read from
     int historyFirstLine = 1;
-    std::optional<SessionTestRecord> keptTestRecord; ///< carried from an opened session
+    std::shared_ptr<const SessionTestRecord> testRecordData; ///< shared with the chart's curve
+    bool historyFromRecord = false; ///< the history equals the record's strains
     bool sessionModified = false;
     QString sessionFileName;
     SessionActions* sessions = nullptr;

@@ -313,6 +313,72 @@ many parameters, a text that does not convert, a duplicate name, a refused param
 )";
 }
 
+void appendTestRecords(QString& h) {
+    h += R"(
+<h2 id="records">Test records</h2>
+<p><strong>File &gt; Import Test Record&hellip;</strong> reads a laboratory's column file: a
+strain column and a stress (or force) column, with any header lines above the numbers. The
+dialog shows the file's first 20 lines as a table and what it found &ndash; the delimiter (tab,
+semicolon, comma or blanks), the decimal separator, the first data line and the column names
+&ndash; and lets you change each of them, pick the strain and stress columns, and give a scale
+factor for each (0.01 for strains in %, 1/area to turn forces into stresses). The line under the
+settings says how many rows those settings give, or why they give none. With <em>Use its
+strains as the deformation history</em> (on unless you clear it) the record's strains replace
+the history exactly as Import does.</p>
+<p>The record is drawn in dark grey under the loops, listed in the legend as
+<em>Test: FILE</em>, where its check box hides it as for a loop; it stays through Plot Loops
+until another record replaces it or <strong>File &gt; Remove Test Record</strong> removes it.
+Sessions keep it. While a record is loaded, the <strong>Comparison</strong> table under the loop
+chart lists for each loop the RMS of (model stress &minus; test stress) over all steps, the
+NRMSE (that RMS divided by the largest test stress in magnitude), the largest difference and its
+step &ndash; when the loops were computed on the record's strains; otherwise it says why there is
+nothing to compare.</p>
+<p><strong>Tools &gt; Loop Metrics&hellip;</strong> (also in the loop chart's context menu)
+measures every plotted loop and the record: its reversals (a turn of the strain counts once the
+strain has moved back from its extreme by more than the reversal band: 0 for the loops, 0.5 % of
+the strain range for the record, both adjustable), the half-cycles between them with their
+peak stress and dissipated energy, and the cycles. A chart shows the cumulative energy against
+the step for all of them; <em>Export&hellip;</em> writes the table as CSV (the record's rows
+under the name <code>TEST</code>).</p>
+
+<h2 id="calibration">Calibration</h2>
+<p><strong>Calibrate&hellip;</strong> (the <em>Tools</em> menu, and the context menus of the
+Tested Materials list and of the Material Manager) fits chosen parameters of one material to the
+test record. It is offered when a record is loaded and the history is the record's strains.</p>
+<p><strong>What is minimised</strong>: the RMS of (model stress &minus; test stress) over every
+step of the record, each trial driving a fresh copy of the material from its reset through all
+the record's strains. A parameter set the model refuses, or one giving a stress that is not a
+finite number, counts as worse than any real misfit, so the result is never such a set. The
+search is a bounded global search over the ranges with part of the budget (<em>Global search
+first</em>), then a local derivative-free polish from its best point; the same settings give the
+same result every time.</p>
+<p><strong>The ranges</strong>: one row per parameter. Tick <em>Fit</em> for the parameters to
+fit; the others keep their <em>Start</em> value. <em>Lower</em> and <em>Upper</em> start at the
+catalogue's fitting range (fixed bounds for ratios and exponents, or factors of the start value,
+such as 0.5&times; to 2&times; for a strength); both bounds belong to the range and the start value
+must lie within them. Whole-number parameters (counts and switches) cannot be fitted. Narrow
+ranges that you know from the test make the fit faster and surer; a fitted value that ends on a
+bound means the best fit lies outside the range, or the parameter is not what limits the
+misfit.</p>
+<p><strong>Reading the result</strong>: <em>Run</em> starts the fit; the progress bar counts the
+evaluations of the budget and the line under it shows the best NRMSE so far, while the best loop
+so far is drawn over the record. <em>Cancel</em> stops the fit and keeps the best point found.
+At the end the <em>Fitted</em> column holds the values, and the result line gives the RMS and
+the NRMSE before (the start values) and after, the evaluations and the time used, and why the
+fit stopped: it <em>converged</em> (the local search could improve no further), the
+<em>budget</em> was used up (run again with a larger budget, or from the fitted values), or it
+was <em>cancelled</em>. An NRMSE of a few per cent is a close fit; compare it with the scatter of
+the measurement itself. <em>Add as New Material</em> defines the fitted material as
+<em>NAME-fit</em> (or the next free name), checked, with its loop added to the plot;
+<em>Replace NAME</em> gives the material the fitted values. Either way the comparison table
+follows. Nothing changes until you choose one of them.</p>
+<p><strong>A good fit to one test is not a validation.</strong> The parameters that match one
+record match that strain path: other amplitudes, another loading order or another specimen may
+need others, and several parameter sets can match one record about equally well. Check the
+fitted material against tests it was not fitted to before you rely on it.</p>
+)";
+}
+
 void appendModels(QString& h) {
     const std::vector<ModelEntry>& catalogue = modelCatalogue();
     h += "\n<h2 id=\"models\">The material models</h2>\n";
@@ -386,6 +452,8 @@ QString userGuideHtml() {
 <li><a href="#workflow">Working with LoopLab</a></li>
 <li><a href="#history">The history file</a></li>
 <li><a href="#csv">The loop table (CSV)</a></li>
+<li><a href="#records">Test records</a></li>
+<li><a href="#calibration">Calibration</a></li>
 <li><a href="#batch">The batch tool</a></li>
 <li><a href="#models">The material models</a></li>
 </ol></nav>
@@ -394,6 +462,7 @@ QString userGuideHtml() {
     appendWorkflow(h);
     appendHistoryFormat(h);
     appendCsvFormat(h);
+    appendTestRecords(h);
     appendBatchTool(h);
     appendModels(h);
     h += "</main>\n<footer>This page is written by the program's build from its model "

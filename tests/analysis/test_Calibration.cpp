@@ -167,13 +167,17 @@ TEST(Calibration, ACancelledFitReturnsTheBestSoFar) {
     const CalibrationProblem problem =
         problemFor(r, responseOf(model, buildMaterial(model, r.truth).values, r.strains));
     double bestSeen = 0.0;
-    const CalibrationResult result = calibrate(problem, {}, [&](int evaluations, double best) {
-        bestSeen = best;
-        return evaluations < 50;
-    });
+    ParameterValues bestValuesSeen;
+    const CalibrationResult result =
+        calibrate(problem, {}, [&](int evaluations, double best, const ParameterValues& values) {
+            bestSeen = best;
+            bestValuesSeen = values;
+            return evaluations < 50;
+        });
     EXPECT_EQ(result.stop, CalibrationStop::Cancelled);
     EXPECT_EQ(result.evaluations, 50);
     EXPECT_EQ(result.rmsAfter, bestSeen);
+    EXPECT_EQ(result.fitted, bestValuesSeen);
     EXPECT_LE(result.rmsAfter, result.rmsBefore);
     EXPECT_EQ(calibrationMisfit(model, result.fitted, problem.strains, problem.stresses),
               result.rmsAfter);

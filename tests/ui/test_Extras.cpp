@@ -163,9 +163,9 @@ class ExtrasTest : public QObject {
         }
         QCOMPARE(file,
                  (QStringList{"Import Deformation History|Ctrl+O", "Generate Deformation History…|",
-                              "Save Loops|Ctrl+S", "Save Chart Image…|", "|", "New Session|",
-                              "Open Session…|", "Open Recent|", "Save Session|Ctrl+Shift+S",
-                              "Save Session As…|"}));
+                              "Import Test Record…|", "Remove Test Record|", "Save Loops|Ctrl+S",
+                              "Save Chart Image…|", "|", "New Session|", "Open Session…|",
+                              "Open Recent|", "Save Session|Ctrl+Shift+S", "Save Session As…|"}));
         QVERIFY(window.pm1->actions().contains(window.actSelectAll));
         QCOMPARE(window.actSelectAll->shortcut(), QKeySequence(QStringLiteral("Ctrl+A")));
         QVERIFY(window.pm2->actions().contains(window.actCopyLoops));

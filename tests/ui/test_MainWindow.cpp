@@ -119,17 +119,20 @@ class MainWindowTest : public QObject {
                 menus << "  " + item->text();
             }
         }
-        QCOMPARE(menus, (QStringList{"File", "  Import Deformation History",
-                                     "  Generate Deformation History…", "  Save Loops",
-                                     "  Save Chart Image…", "  ", "  New Session",
-                                     "  Open Session…", "  Open Recent", "  Save Session",
-                                     "  Save Session As…", "Help", "  About", "  How to use?"}));
+        QCOMPARE(
+            menus,
+            (QStringList{"File", "  Import Deformation History", "  Generate Deformation History…",
+                         "  Import Test Record…", "  Remove Test Record", "  Save Loops",
+                         "  Save Chart Image…", "  ", "  New Session", "  Open Session…",
+                         "  Open Recent", "  Save Session", "  Save Session As…", "Tools",
+                         "  Loop Metrics…", "  Calibrate…", "Help", "  About", "  How to use?"}));
         QStringList popup;
         for (QAction* a : window.pm2->actions()) {
             popup << a->text();
         }
         QCOMPARE(popup, (QStringList{"Invert Left Axis", "Invert Botttom Axis", "Invert Both Axis",
-                                     "Reset Default", "Copy Loops", "Save Chart Image…"}));
+                                     "Reset Default", "Copy Loops", "Save Chart Image…", "",
+                                     "Loop Metrics…"}));
         QCOMPARE(window.rzfldsts1->text(), QStringLiteral("  Welcome to my Website :"));
         QCOMPARE(window.rzstsbr2->height(), 26);
     }

@@ -158,7 +158,9 @@ class WorkbenchTest : public QObject {
         for (QAction* action : manager->pmList->actions()) {
             popup << action->text();
         }
-        QCOMPARE(popup, (QStringList{"Edit…", "Duplicate…", "Remove"}));
+        QCOMPARE(popup, (QStringList{"Edit…", "Duplicate…", "Remove", "", "Calibrate…"}));
+        // Without a test record there is nothing to calibrate to.
+        QVERIFY(!manager->actCalibrate->isEnabled());
     }
 
     void parameterTextsReadBackToTheSameNumber_data() {
@@ -555,7 +557,8 @@ class WorkbenchTest : public QObject {
             popup << action->text();
         }
         QCOMPARE(popup, (QStringList{"Select All", "Invert Selection", "", "Edit…", "Duplicate…",
-                                     "Remove"}));
+                                     "Remove", "", "Calibrate…"}));
+        QVERIFY(!window.actCalibrate->isEnabled());
     }
 
     void closingAsksOnlyAboutUnsavedChanges() {
