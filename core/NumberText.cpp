@@ -82,13 +82,26 @@ bool parseDouble(std::string_view text, char decimalSeparator, double& value) {
     if (!validDecimalSyntax(text, decimalSeparator, separatorAt)) {
         return false;
     }
-    // from_chars takes neither '+' nor another separator than '.': hand it a normalised copy.
-    std::string normalised(text.front() == '+' ? text.substr(1) : text);
-    if (separatorAt != std::string_view::npos) {
-        normalised[separatorAt - (text.front() == '+' ? 1 : 0)] = '.';
+    // from_chars takes neither '+' nor another separator than '.': a '+' is skipped, and another
+    // separator is replaced in a copy (on the stack for every everyday number), so that reading
+    // a million lines allocates nothing per line.
+    const bool plus = text.front() == '+';
+    std::string_view digits = plus ? text.substr(1) : text;
+    char buffer[64];
+    std::string longCopy;
+    if (separatorAt != std::string_view::npos && decimalSeparator != '.') {
+        char* copy = buffer;
+        if (digits.size() > sizeof buffer) {
+            longCopy.assign(digits);
+            copy = longCopy.data();
+        } else {
+            std::memcpy(buffer, digits.data(), digits.size());
+        }
+        copy[separatorAt - (plus ? 1 : 0)] = '.';
+        digits = std::string_view(copy, digits.size());
     }
-    const char* first = normalised.data();
-    const char* last = first + normalised.size();
+    const char* first = digits.data();
+    const char* last = first + digits.size();
     double parsed = 0.0;
     const auto [end, error] = std::from_chars(first, last, parsed, std::chars_format::general);
     if (error == std::errc() && end == last) {
@@ -98,8 +111,10 @@ bool parseDouble(std::string_view text, char decimalSeparator, double& value) {
     if (error != std::errc::result_out_of_range) {
         return false;
     }
-    // Out of range: strtod tells overflow (±HUGE_VAL) from underflow (a tiny or zero value).
-    parsed = strtod_l(first, nullptr, cNumericLocale());
+    // Out of range: strtod tells overflow (±HUGE_VAL) from underflow (a tiny or zero value); it
+    // needs a terminated copy.
+    const std::string terminated(digits);
+    parsed = strtod_l(terminated.c_str(), nullptr, cNumericLocale());
     if (std::isinf(parsed)) {
         return false;
     }

@@ -50,7 +50,15 @@ INSTANTIATE_TEST_SUITE_P(
                       DoubleCase{"1e400", '.', false, 0}, DoubleCase{"-1e400", '.', false, 0},
                       DoubleCase{"nan", '.', false, 0}, DoubleCase{"inf", '.', false, 0},
                       DoubleCase{"0x10", '.', false, 0}, DoubleCase{"1,000.5", '.', false, 0},
-                      DoubleCase{"--1", '.', false, 0}, DoubleCase{"1e+-2", '.', false, 0}));
+                      DoubleCase{"--1", '.', false, 0}, DoubleCase{"1e+-2", '.', false, 0},
+                      // The separator replaced in a copy: with a '+', beyond the stack buffer,
+                      // and on the out-of-range path.
+                      DoubleCase{"+1,25e-3", ',', true, 0.00125},
+                      DoubleCase{"0,00000000000000000000000000000000000000000000000000000000000000"
+                                 "000001",
+                                 ',', true, 1e-68},
+                      DoubleCase{"-1,5e-400", ',', true, -0.0},
+                      DoubleCase{"1,5e400", ',', false, 0}));
 
 TEST(ParseInt32, RangeAndSyntax) {
     int value = 0;
