@@ -37,7 +37,6 @@ def best_of(runs, action):
 def run_against_batch(batch):
     strains = cyclic(1_000_000)
     materials = [looplab.Material(m["type"], m["type"]) for m in looplab.models()]
-    python = best_of(3, lambda: looplab.run(materials, strains))
     with tempfile.TemporaryDirectory() as folder:
         history = os.path.join(folder, "h.txt")
         np.savetxt(history, strains, fmt="%.17g")
@@ -45,11 +44,17 @@ def run_against_batch(batch):
         for m in looplab.models():
             args += ["--material", f"{m['type']} {m['type']}"]
         env = dict(os.environ, LC_ALL="C", LOOPLAB_BATCH_TIMING="1")
-        computes = []
-        for _ in range(3):
+        # Interleaved, so that a change of the machine's speed during the runs affects both.
+        runs, computes = [], []
+        for _ in range(5):
+            start = time.perf_counter()
+            result = looplab.run(materials, strains)
+            runs.append(time.perf_counter() - start)
+            del result  # freed outside the timing, as the batch tool's result is
             err = subprocess.run([batch, "--history", history, "--output", os.devnull, *args],
                                  check=True, env=env, capture_output=True, text=True).stderr
             computes.append(float(err.split("compute_seconds=")[1].split()[0]))
+    python = min(runs)
     batch_compute = min(computes)
     print(f"run(): 14 models x 1,000,000 steps: {python:.3f} s; the batch tool's computation "
           f"{batch_compute:.3f} s ({100 * (python / batch_compute - 1):+.1f} %)")
