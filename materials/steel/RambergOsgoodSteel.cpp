@@ -95,9 +95,13 @@ double RambergOsgoodSteel::solveStressIncrement(double F, double d) {
     return s;
 }
 
-// Inverse of the strain–stress derivative at the unsigned increment s.
+// Inverse of the strain–stress derivative at the unsigned increment s. For a strain span below
+// the iteration's rounding noise (a step of a few ulps from a reversal) the last Newton iterate
+// can end a rounding error below zero, which has no non-integer power: the tangent there is the
+// one at zero increment, E0.
 double RambergOsgoodSteel::tangentAt(double s, double F) const {
-    return 1.0 / (std::pow(s / F, n - 1.0) * (a * n / F) + 1.0 / E0);
+    const double increment = s < 0.0 ? 0.0 : s;
+    return 1.0 / (std::pow(increment / F, n - 1.0) * (a * n / F) + 1.0 / E0);
 }
 
 int RambergOsgoodSteel::commit() {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -153,6 +154,20 @@ TEST(RambergOsgoodSteelReversal, SmallestDecreaseReverses) {
     EXPECT_TRUE(closeTo(m.currentTangent(), 200000.0, 1e-9));
     EXPECT_TRUE(closeTo(m.currentStress(), committedStress, 1e-12));
     EXPECT_LE(m.currentStress(), committedStress);
+}
+
+// A step of one subnormal from a reversal: the span is far below the iteration's rounding noise,
+// the last iterate of the stress increment ends a rounding error below zero, and a non-integer
+// exponent has no power of it. The tangent is the one at zero increment, and the stress stays
+// at the reversal point's.
+TEST(RambergOsgoodSteelReversal, SubnormalStepFromAReversalWithANonIntegerExponent) {
+    const double E0 = 236816.81299843555;
+    RambergOsgoodSteel m(0, 484.40127924902345, E0, 0.0039713610816776443, 5.8314490541265425);
+    applyAndCommit(m, {0.03, 0.0});
+    const double reversalStress = m.currentStress();
+    m.applyTrialStrain(std::numeric_limits<double>::denorm_min(), 0.0);
+    EXPECT_TRUE(closeTo(m.currentTangent(), E0, 1e-15));
+    EXPECT_TRUE(closeTo(m.currentStress(), reversalStress, 1e-15));
 }
 
 // ---- Newton iteration ----------------------------------------------------------------------
