@@ -1,7 +1,7 @@
 #pragma once
 
 // What the main-window tests of the workbench share: defining a material as its dialog does,
-// writing a file, importing it through the window.
+// writing a file (into a test's scratch folder), importing it through the window.
 
 #include "ScriptedModalSeam.h"
 
@@ -10,9 +10,12 @@
 #include "ui/MaterialManager.h"
 #include "ui/Unit1.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <vector>
 
@@ -40,6 +43,15 @@ inline void writeAll(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     file.open(QIODevice::WriteOnly);
     file.write(bytes);
+}
+
+// Writes the bytes to the file of that name in the folder, its subfolders made, and returns its
+// path.
+inline QString writeFileIn(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
+    const QString path = dir.filePath(name);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    writeAll(path, bytes);
+    return path;
 }
 
 // Imports a file through the window: the first-line answer, then the file.

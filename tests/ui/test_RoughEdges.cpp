@@ -104,10 +104,7 @@ class RoughEdgesTest : public QObject {
     QTemporaryDir dir;
 
     QString writeFile(const QString& name, const QByteArray& bytes) {
-        const QString path = dir.filePath(name);
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        writeAll(path, bytes);
-        return path;
+        return writeFileIn(dir, name, bytes);
     }
 
   private slots:

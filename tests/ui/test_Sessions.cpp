@@ -74,9 +74,7 @@ class SessionsTest : public QObject {
     QTemporaryDir dir;
 
     QString writeFile(const QString& name, const QByteArray& bytes) {
-        const QString path = dir.filePath(name);
-        writeAll(path, bytes);
-        return path;
+        return writeFileIn(dir, name, bytes);
     }
 
     // Three materials (an awkward value, integer parameters), two checked, a history read from

@@ -52,9 +52,7 @@ class TestRecordsTest : public QObject {
     QTemporaryDir dir;
 
     QString writeFile(const QString& name, const QByteArray& bytes) {
-        const QString path = dir.filePath(name);
-        writeAll(path, bytes);
-        return path;
+        return writeFileIn(dir, name, bytes);
     }
 
     // File > Import Test Record… for a file; `adjust` changes the dialog before Import is

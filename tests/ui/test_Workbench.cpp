@@ -66,9 +66,7 @@ class WorkbenchTest : public QObject {
     QTemporaryDir dir;
 
     QString writeFile(const QString& name, const QByteArray& bytes) {
-        const QString path = dir.filePath(name);
-        writeAll(path, bytes);
-        return path;
+        return writeFileIn(dir, name, bytes);
     }
 
   private slots:
