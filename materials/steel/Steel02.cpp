@@ -1,6 +1,7 @@
 #include "materials/steel/Steel02.h"
 
 #include <cmath>
+#include <string>
 
 namespace looplab {
 
@@ -11,6 +12,35 @@ constexpr double firstLoadingTolerance = 10.0 * machineEpsilon;
 constexpr double shiftExponent = 0.8;
 // A branch's strain span at most this fraction of the strain scale is rounding noise.
 constexpr double roundingNoiseFraction = 0x1p-32;
+
+// The names one side's isotropic shift goes by: its adjective, the direction of the reversals it
+// acts at, its factor and its scale parameter.
+struct ShiftSide {
+    const char* adjective;
+    const char* direction;
+    const char* factor;
+    const char* scale;
+};
+constexpr ShiftSide compressiveShift{"compressive", "compression", "a1", "a2"};
+constexpr ShiftSide tensileShift{"tensile", "tension", "a3", "a4"};
+
+// The shift's scale must be positive: the shift divides by it and raises a strain range divided
+// by it to the power 0.8 at every reversal of its side, even when the factor is 0.
+std::string checkShiftScale(const ParameterView& p, const ShiftSide& side) {
+    const double scale = p[side.scale];
+    const std::string shift = std::string("the ") + side.adjective + " shift ";
+    const std::string reversals = std::string(" at every reversal towards ") + side.direction +
+                                  ", even when " + side.factor + " is 0";
+    if (scale == 0.0) {
+        return p.refuse(side.scale, shift + "divides by it" + reversals);
+    }
+    if (scale < 0.0) {
+        return p.refuse(side.scale, shift + "raises the strain range divided by 2*" + side.scale +
+                                        "*Fy/E to the power 0.8" + reversals +
+                                        ", and that base is then negative");
+    }
+    return {};
+}
 } // namespace
 
 Steel02::Steel02(int tag, double Fy_, double E_, double b_, double R0_, double CR1_, double CR2_,
@@ -258,23 +288,11 @@ std::string checkSteel02Parameters(const ParameterView& p) {
     if (CR2 < 0.0) {
         return p.refuse("CR2", curvatureNotPositive);
     }
-    if (a2 == 0.0) {
-        return p.refuse("a2", "the compressive shift divides by it at every reversal towards "
-                              "compression, even when a1 is 0");
+    if (std::string refusal = checkShiftScale(p, compressiveShift); !refusal.empty()) {
+        return refusal;
     }
-    if (a2 < 0.0) {
-        return p.refuse("a2", "the compressive shift raises the strain range divided by "
-                              "2*a2*Fy/E to the power 0.8 at every reversal towards compression, "
-                              "even when a1 is 0, and that base is then negative");
-    }
-    if (a4 == 0.0) {
-        return p.refuse("a4", "the tensile shift divides by it at every reversal towards "
-                              "tension, even when a3 is 0");
-    }
-    if (a4 < 0.0) {
-        return p.refuse("a4", "the tensile shift raises the strain range divided by 2*a4*Fy/E "
-                              "to the power 0.8 at every reversal towards tension, even when a3 "
-                              "is 0, and that base is then negative");
+    if (std::string refusal = checkShiftScale(p, tensileShift); !refusal.empty()) {
+        return refusal;
     }
     // At a reversal from the elastic range the strain range swept is 2*Fy/E, so the shift is
     // 1 + a*(1/a_scale)^0.8; at zero the asymptote intersection falls on the reversal point.
